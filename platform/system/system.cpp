@@ -1,0 +1,33 @@
+// System services on POSIX; see system.h.
+#include "platform/system/system.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cerrno>
+
+namespace plat {
+
+void Sleep(uint32_t milliseconds) {
+    if (milliseconds == 0) {
+        sched_yield();
+        return;
+    }
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+uint32_t timeGetTime() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+void CreateFolder(const char* path) {
+    mkdir(path, 0777);
+}
+
+}  // namespace plat

@@ -1,0 +1,21 @@
+// System services the program needs: pauses, a millisecond clock and folders.
+//
+// Sleep(ms) blocks the calling thread for that many milliseconds and processes no
+// window messages meanwhile; Sleep(0) only yields the processor.
+// timeGetTime() is a steady millisecond clock that wraps around at 2^32; compare two
+// readings by their unsigned difference.
+// CreateFolder(path) creates one folder; an existing folder or a failure is silent.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+void Sleep(uint32_t milliseconds);
+uint32_t timeGetTime();
+void CreateFolder(const char* path);
+
+// The separator between folders in a path on this platform.
+constexpr char PATH_SEPARATOR = '/';
+
+}  // namespace plat

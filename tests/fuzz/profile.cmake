@@ -1,0 +1,1 @@
+tarnwick_fuzz(fuzz_profile fuzz_profile.cpp profile)

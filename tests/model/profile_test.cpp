@@ -1,0 +1,225 @@
+// The profile text format: the writer against a fixture composed by hand, the
+// lenient reading rules, and files that cannot be read or written.
+#include "model/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "link/block_sums.h"
+#include "model/calibration.h"
+#include "temp_dir.h"
+
+namespace {
+
+// The model that tests/fixtures/profile/written.crv holds.
+void StoreFixtureModel() {
+    ClearCalibration();
+    StoreStartupValues();
+    HeaderBlock& h = gHeader;
+    h.EMULATE_MAF = 1; h.EXTERNALKS = 1; h.KNOCKFUEL = 12; h.TPS_INVERT = 1;
+    h.MAP_BAR_LO = -68; h.MAP_BAR_HI = 186; h.MAP_UNITS = 2; h.MAP_FILTER = 15;
+    h.MAF_HI = 5000;  // outside 0..4095, as a download can leave it: written as 5.000
+    h.AFR_0V = 1000; h.AFR_5V = 2000; h.ACC_FACTOR = 3; h.ACC_DFACTOR = -4; h.ACC_DECAY = 5;
+    h.ACC_TRESHOLD = 6; h.ACC_MAX = 255; h.FLM_LOAD = 1; h.REV_DIV = 10; h.SPD_DIV = 1400;
+    h.REV2x = 1; h.REV2x_RPMON = 4500; h.REV2x_RPMOFF = 4500; h.REV2x_FUELCORR = -80;
+    h.REV2x_OFFSPEED = 8; h.REV2x_OFFTHROTTLE = 2048;
+    h.O2FB = 1; h.O2FB_Target = 1470; h.O2FB_MaxCorr = 20; h.O2FB_MaxLoad = 50; h.O2FB_Gain = 3;
+    h.METH_MODE = 2; h.METH_BAR_LO = 50; h.METH_BAR_HI = 150; h.METH_FADE_IN = 10; h.METH_FADE_OUT = 20;
+    h.SW_B_NAME = 1; h.SW_C_NAME = 5; h.SW_D_NAME = 7;
+    h.switchOutputs[0].MODE = 2;
+    h.switchOutputs[1].MAP2 = -20;
+    h.switchOutputs[2].THR1 = 55;
+    h.switchOutputs[2].thr1Raw = 999;  // derived words are not in the format
+    h.reserved2[3] = 42;
+    for (int i = 0; i < MAF_POINTS; i++) gSensors.mafCalibration[i] = static_cast<uint16_t>(1250 * i);
+    for (int i = 0; i < IAT_POINTS; i++) gSensors.iatCalibration[i] = static_cast<int16_t>(100 - 5 * i);
+    gSensors.iatCorrection[0] = -3;
+    gSensors.iatCorrection[32] = 7;
+    gSensors.knockCalibration[20] = 2000;
+    gEMap[0] = -5;
+    gEMap[1] = 1024;
+    gEMap[479] = 12345;
+    gFMap[20] = 200;
+    gMethMap[100] = -75;
+    gBoostMap[479] = 100;
+}
+
+class Profile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearCalibration();
+        StoreStartupValues();
+    }
+    // Reads a profile of the given text into the current model.
+    void Read(const std::string& text) { ReadProfile(dir.Write("p.crv", text).c_str()); }
+    TempDir dir;
+};
+
+TEST_F(Profile, WrittenFileMatchesTheFixtureByteForByte) {
+    StoreFixtureModel();
+    ASSERT_EQ(WriteProfile(dir.File("out.crv").c_str()), 1);
+    std::string expected = ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ReadWholeFile(dir.File("out.crv")), expected);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.crv.tmp")));
+}
+
+TEST_F(Profile, FixtureReadsBackIntoTheSameModel) {
+    StoreFixtureModel();
+    HeaderBlock header = gHeader;
+    SensorsBlock sensors = gSensors;
+    ClearCalibration();
+    StoreStartupValues();
+    ReadProfile(TARNWICK_FIXTURES "/profile/written.crv");
+    header.MAF_HI = 4095;
+    header.switchOutputs[2].thr1Raw = 0;
+    header.reserved2[3] = 0;
+    EXPECT_EQ(std::memcmp(&gHeader, &header, sizeof header), 0);
+    BuildMafReverseTable();  // the reader rebuilt it; compare the curves themselves
+    EXPECT_EQ(std::memcmp(gSensors.mafCalibration, sensors.mafCalibration, sizeof sensors.mafCalibration), 0);
+    EXPECT_EQ(gSensors.mafCalibration[32], 40000);
+    EXPECT_EQ(gSensors.iatCorrection[32], 7);
+    EXPECT_EQ(gEMap[0], -5);
+    EXPECT_EQ(gEMap[479], 12345);
+    EXPECT_EQ(gFMap[20], 200);
+    EXPECT_EQ(gMethMap[100], -75);
+    EXPECT_EQ(gBoostMap[479], 100);
+}
+
+TEST_F(Profile, OneKeyChangesOnlyItsWordAndTheEndOfReadRules) {
+    gHeader.MAP_00V = 900;
+    gHeader.REV2x_FUELCORR = 5;
+    gHeader.KNOCKFUEL = 9;
+    gSensors.mafCalibration[1] = 500;
+    gEMapSentSum = 7;
+    Read("MAP_00V:1.25");
+    EXPECT_EQ(gHeader.MAP_00V, 1024);
+    EXPECT_EQ(gHeader.KNOCKFUEL, 9);
+    EXPECT_EQ(gHeader.REV2x_FUELCORR, -80);
+    EXPECT_EQ(gHeader.MAP_BAR_LO, -68);  // recomputed because it was 0
+    EXPECT_EQ(gSensors.mafReverse[1], 33);  // rebuilt: flow 128 between points 0 and 500
+    EXPECT_EQ(gEMapSentSum, SENT_SUM_INVALID);
+}
+
+struct KeyCase { const char* text; int word; int value; };
+
+TEST_F(Profile, KeyValueTokensAreReadLeniently) {
+    const KeyCase cases[] = {
+        {"map_00v:1.25", HEADER_WORD(MAP_00V), 1024},   // case matters: ignored
+        {"MAP_00V:1.25:7", HEADER_WORD(MAP_00V), 1024},
+        {"MAP_00V: 1.25", HEADER_WORD(MAP_00V), 0},     // a blank ends the token
+        {"EMULATE_MAF:70000", HEADER_WORD(EMULATE_MAF), 4464},
+        {"O2FB_Target:14.7", HEADER_WORD(O2FB_Target), 14},
+        {"SW_C_THR2:-12abc", HEADER_WORD(switchOutputs[2].THR2), -12},
+        {"MAP_LO:0.6 MAP_HI:4.9", HEADER_WORD(MAP_HI), 4013},
+        {"KNOCKFUEL:3 KNOCKFUEL:8", HEADER_WORD(KNOCKFUEL), 8},
+        {"MAF_HI:inf", HEADER_WORD(MAF_HI), 0},
+        {"THROTTLE_HI:7.5", HEADER_WORD(THROTTLE_HI), 4095},
+    };
+    for (const KeyCase& c : cases) {
+        ClearCalibration();
+        StoreStartupValues();
+        Read(c.text);
+        EXPECT_EQ(GetHeaderWord(c.word), c.value) << c.text;
+    }
+}
+
+TEST_F(Profile, MapBodyEndingEarlyRepeatsItsLastNumber) {
+    gEMap[479] = 1;
+    Read("[MAP-2-MAF]\n1 2 3 4 5 6 7 8 9 10\n[end]\nKNOCKFUEL:4");
+    EXPECT_EQ(gEMap[0], 1);
+    EXPECT_EQ(gEMap[9], 10);
+    EXPECT_EQ(gEMap[10], 10);
+    EXPECT_EQ(gEMap[479], 10);
+    EXPECT_EQ(gHeader.KNOCKFUEL, 4);  // "[end]" stayed for the main loop
+}
+
+TEST_F(Profile, MapBodyWithoutANumberKeepsItsCells) {
+    gFMap[0] = 33;
+    gFMap[479] = 44;
+    Read("[FUEL-CORRECTION] [end]");
+    EXPECT_EQ(gFMap[0], 33);
+    EXPECT_EQ(gFMap[479], 44);
+}
+
+TEST_F(Profile, CurveBodyTakesTokensWhateverTheyAre) {
+    std::string text = "[IAT-Correction]\n";
+    for (int i = 1; i <= 30; i++) text += std::to_string(i) + "\n";
+    text += "[end]\n[KNOCK-Sensor-Calibration]\n";
+    for (int i = 0; i < KNOCK_POINTS; i++) text += std::to_string(500 + i) + "\n";
+    text += "[end]\n";
+    gSensors.knockCalibration[0] = 9;
+    Read(text);
+    EXPECT_EQ(gSensors.iatCorrection[29], 30);
+    EXPECT_EQ(gSensors.iatCorrection[30], 0);
+    EXPECT_EQ(gSensors.iatCorrection[31], 0);
+    EXPECT_EQ(gSensors.iatCorrection[32], 500);
+    EXPECT_EQ(gSensors.knockCalibration[0], 9);
+}
+
+TEST_F(Profile, CurveBodyEndingEarly) {
+    gSensors.knockCalibration[5] = 1;
+    Read("[KNOCK-Sensor-Calibration] 7 8 9");
+    EXPECT_EQ(gSensors.knockCalibration[2], 9);
+    EXPECT_EQ(gSensors.knockCalibration[20], 9);
+    gSensors.iatCalibration[3] = -4;
+    Read("[IAT-Sensor-Calibration]");
+    EXPECT_EQ(gSensors.iatCalibration[3], -4);
+}
+
+TEST_F(Profile, UnsignedMafCalibrationRoundTrips) {
+    Read("[MAF-Sensor-Calibration] 40000 65535 70000");
+    EXPECT_EQ(gSensors.mafCalibration[0], 40000);
+    EXPECT_EQ(gSensors.mafCalibration[1], 65535);
+    EXPECT_EQ(gSensors.mafCalibration[2], 70000 - 65536);
+    ASSERT_EQ(WriteProfile(dir.File("back.crv").c_str()), 1);
+    EXPECT_NE(ReadWholeFile(dir.File("back.crv")).find("[MAF-Sensor-Calibration]\r\n40000\r\n65535\r\n4464\r\n"),
+              std::string::npos);
+}
+
+TEST_F(Profile, PositiveTwoStepCorrectionComesBackAsMinus80) {
+    gHeader.REV2x_FUELCORR = 5;
+    ASSERT_EQ(WriteProfile(dir.File("r.crv").c_str()), 1);
+    gHeader.REV2x_FUELCORR = 0;
+    ReadProfile(dir.File("r.crv").c_str());
+    EXPECT_EQ(gHeader.REV2x_FUELCORR, -80);
+}
+
+TEST_F(Profile, OverlongTokensAndBinaryAreHarmless) {
+    std::string text(5000, 'x');
+    text += ":1 KNOCKFUEL:6 ";
+    text += std::string("\0\xff\x01[MAP-2-MAF]", 15);
+    text += " " + std::string(3000, '7') + " KNOCKFUEL";
+    Read(text);
+    EXPECT_EQ(gHeader.KNOCKFUEL, 6);
+}
+
+TEST_F(Profile, MissingFileChangesNothingButTheSentSums) {
+    gHeader.KNOCKFUEL = 3;
+    gEMap[7] = 70;
+    gHeaderSentSum = 5;
+    HeaderBlock before = gHeader;
+    ReadProfile(dir.File("absent.cfg").c_str());
+    EXPECT_EQ(std::memcmp(&before, &gHeader, sizeof before), 0);
+    EXPECT_EQ(gEMap[7], 70);
+    EXPECT_EQ(gSensors.mafReverse[0], 0);  // not rebuilt
+    EXPECT_EQ(gHeaderSentSum, SENT_SUM_INVALID);
+}
+
+TEST_F(Profile, TargetInAMissingFolderWritesNothing) {
+    std::string target = dir.File("no-such-folder/workmap.cfg");
+    EXPECT_EQ(WriteProfile(target.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
+}
+
+TEST_F(Profile, FailedWriteKeepsTheOldFile) {
+    std::string target = dir.Write("workmap.cfg", "KNOCKFUEL:1\r\n");
+    std::filesystem::create_directory(target + ".tmp");  // the temporary file cannot be created
+    EXPECT_EQ(WriteProfile(target.c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(target), "KNOCKFUEL:1\r\n");
+}
+
+}  // namespace
