@@ -1,0 +1,14 @@
+// The window's services that the logic below the windows calls: the link and the
+// log readers call these, and the main window fills them in as it is built. An
+// empty hook does nothing, so the logic runs (and is tested) without a window.
+#pragma once
+
+// Makes the page current (SwitchPage).
+extern void (*gSwitchPageHook)(int page);
+
+// Refills the Parameters, LS Switches and NOS/Methanol pages from the model, as a
+// complete download does.
+extern void (*gFillSettingPagesHook)();
+
+void CallSwitchPage(int page);
+void CallFillSettingPages();
