@@ -119,6 +119,11 @@ TEST_F(Conversions, AfrLineThroughItsTwoPoints) {
     EXPECT_NEAR(AfrFromRaw(4095), 20.0, 1e-6);
 }
 
+TEST_F(Conversions, TextTooLongForTheBufferIsCut) {
+    std::string longText(300, 'v');
+    EXPECT_EQ(std::string(PrintText("%s", longText.c_str())), longText.substr(0, TEXT_BUFFER_SIZE - 1));
+}
+
 TEST_F(Conversions, TruncateToIntSaturates) {
     EXPECT_EQ(TruncateToInt(-2.7), -2);
     EXPECT_EQ(TruncateToInt(1e30), 2147483647);
