@@ -1,0 +1,138 @@
+// Reading and writing log text files; see log_file.h.
+#include "logging/log_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/page_numbers.h"
+#include "app/ui_hooks.h"
+#include "logging/log_records.h"
+#include "logging/log_smoothing.h"
+#include "logging/log_words.h"
+#include "model/atomic_file.h"
+#include "model/conversions.h"
+
+namespace {
+
+// How a column's word becomes its field.
+enum LogConversion {
+    LEADING_INT,        // optional sign and digits, the rest ignored
+    TRUNCATED_DECIMAL,  // leading decimal number, truncated toward zero
+    DECIMAL,            // leading decimal number, stored as float
+};
+
+struct LogColumn {
+    LogConversion conversion;
+    int32_t LogRecord::* intField;
+    float LogRecord::* floatField;
+};
+
+// The columns of a log text file in file order (RPM .. WGDuty); older versions
+// hold a leading part of them.
+const LogColumn kLogColumns[LOG_MAX_COLUMNS] = {
+    {LEADING_INT, &LogRecord::rpm, nullptr},
+    {DECIMAL, nullptr, &LogRecord::boost},
+    {DECIMAL, nullptr, &LogRecord::throttle},
+    {DECIMAL, nullptr, &LogRecord::mafIn},
+    {DECIMAL, nullptr, &LogRecord::mafOut},
+    {DECIMAL, nullptr, &LogRecord::fuelCorr},
+    {LEADING_INT, &LogRecord::temperature, nullptr},
+    {DECIMAL, nullptr, &LogRecord::afr},
+    {TRUNCATED_DECIMAL, &LogRecord::speed, nullptr},
+    {DECIMAL, nullptr, &LogRecord::injDuty},
+    {DECIMAL, nullptr, &LogRecord::knock},
+    {LEADING_INT, &LogRecord::flags, nullptr},
+    {LEADING_INT, &LogRecord::ecuLoad, nullptr},
+    {DECIMAL, nullptr, &LogRecord::ecuIgnition},
+    {DECIMAL, nullptr, &LogRecord::wgDuty},
+};
+
+// Words per record (and header words) for the version word, compared exactly;
+// any other word is the 11-column layout of version "2.0".
+int ColumnsOfVersion(const char* version) {
+    if (std::strcmp(version, "5.0") == 0) return 15;
+    if (std::strcmp(version, "4.0") == 0) return 14;
+    if (std::strcmp(version, "3.0") == 0) return 12;
+    return 11;
+}
+
+void StoreColumn(LogRecord* record, int column, int fromWord) {
+    const LogColumn& c = kLogColumns[column];
+    switch (c.conversion) {
+    case LEADING_INT: record->*c.intField = fromWord ? LogWordInt(column) : 0; break;
+    case TRUNCATED_DECIMAL: record->*c.intField = fromWord ? TruncateToInt(LogWordDecimal(column)) : 0; break;
+    case DECIMAL: record->*c.floatField = fromWord ? static_cast<float>(LogWordDecimal(column)) : 0.0f; break;
+    }
+}
+
+// Fills the record from the column words; the columns the layout lacks are 0.
+// injPulse, rpmPerSpeed and scratch are left to the plots that compute them.
+void StoreRecord(LogRecord* record, int columns) {
+    for (int k = 0; k < LOG_MAX_COLUMNS; k++) StoreColumn(record, k, k < columns);
+}
+
+// Takes records until the end of the file or until the buffer is full; the words
+// of a short final group still make a record, its missing columns repeating the
+// previous record's words.
+int ReadRecords(int columns) {
+    int count = 0;
+    while (count < LOG_CAPACITY) {
+        int got = ReadLogGroup(columns);
+        if (got == 0) break;
+        StoreRecord(&gLogRecords[count++], columns);
+        if (got < columns) break;
+    }
+    return count;
+}
+
+// The magic (not checked), the version word and the header words, skipped by count.
+int ReadLogHead() {
+    ReadLogTextWord();
+    ReadLogTextWord();
+    int columns = ColumnsOfVersion(gTextBuffer);
+    for (int k = 0; k < columns; k++) ReadLogTextWord();
+    return columns;
+}
+
+// The column titles, each with its trailing blanks, and the row format of one
+// record; the field widths of the rows do not line up with the titles.
+const char kLogHeader[] =
+    "  RPM     " "BOOST     " "THROTTLE   " "MAFIn     " "MAFOut    " "FuelCorr    " "TEMP      "
+    "AFR     " "SPEED    " "INJ.DUTY  " "KNOCK  " "FLAGS   " "LOAD    " "IGN   " "WGDuty" "\r\n";
+
+void WriteLogRow(std::FILE* file, const LogRecord& r) {
+    std::fprintf(file,
+                 "%5d     " "%1.2f       " "%1.2f      " "%1.2f       " "%1.2f        " "%4.0f     "
+                 "%3d    " "%2.2f       " "%3d         " "%3.1f   " "%1.2f    " "%3d    " "%3d  "
+                 "%3.2f      " "%3.1f  " "\r\n",
+                 r.rpm, static_cast<double>(r.boost), static_cast<double>(r.throttle),
+                 static_cast<double>(r.mafIn), static_cast<double>(r.mafOut), static_cast<double>(r.fuelCorr),
+                 r.temperature, static_cast<double>(r.afr), r.speed, static_cast<double>(r.injDuty),
+                 static_cast<double>(r.knock), r.flags, r.ecuLoad, static_cast<double>(r.ecuIgnition),
+                 static_cast<double>(r.wgDuty));
+}
+
+}  // namespace
+
+void ReadLogFile(const char* path) {
+    if (!OpenLogWords(path)) return;
+    gLogCount = 0;
+    gLogIsMdl = 0;
+    int columns = ReadLogHead();
+    int count = ReadRecords(columns);
+    CloseLogWords();
+    gLogCount = count;
+    SmoothLog(gLogCount);
+    CallSwitchPage(PAGE_LOG_VIEWER);
+}
+
+int WriteLogFile(const char* path) {
+    AtomicFile out;
+    std::FILE* file = BeginAtomicWrite(&out, path);
+    if (!file) return 0;
+    std::fputs("CORVANE_LOG_FILE_Ver 5.0\r\n", file);
+    std::fputs(kLogHeader, file);
+    int count = gLogCount < 0 ? 0 : (gLogCount > LOG_CAPACITY ? LOG_CAPACITY : gLogCount);
+    for (int i = 0; i < count; i++) WriteLogRow(file, gLogRecords[i]);
+    return CommitAtomicWrite(&out);
+}

@@ -1,0 +1,14 @@
+// The program's own log text files: written as version "5.0" with 15 columns,
+// read in the column layout that the file's version word selects.
+#pragma once
+
+// Replaces the log with the records of a log text file, smooths them, sets
+// gLogIsMdl to 0 and shows the Log Viewer page. A file that cannot be opened
+// changes nothing. At most LOG_CAPACITY records are kept: the first ones; the
+// rest of a longer file is not read.
+void ReadLogFile(const char* path);
+
+// Writes records 0..gLogCount-1 as a version "5.0" log text file with CR LF line
+// ends. The file is replaced whole or not at all; the buffer is not changed.
+// 1 on success, else 0.
+int WriteLogFile(const char* path);

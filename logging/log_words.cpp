@@ -1,0 +1,53 @@
+// Word groups of a log file; see log_words.h.
+#include "logging/log_words.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "model/conversions.h"
+#include "model/lenient_number.h"
+#include "model/text_reader.h"
+
+namespace {
+
+TextReader sReader;
+char sWords[LOG_MAX_COLUMNS][LOG_WORD_SIZE];
+size_t sLengths[LOG_MAX_COLUMNS];
+
+// The word as read, stray zero bytes included: binary content reads as no number.
+std::string_view ColumnWord(int column) {
+    if (column < 0 || column >= LOG_MAX_COLUMNS) return {};
+    return std::string_view(sWords[column], sLengths[column]);
+}
+
+}  // namespace
+
+int OpenLogWords(const char* path) {
+    if (!OpenTextReader(&sReader, path)) return 0;
+    for (int k = 0; k < LOG_MAX_COLUMNS; k++) {
+        sWords[k][0] = '\0';
+        sLengths[k] = 0;
+    }
+    return 1;
+}
+
+void CloseLogWords() { CloseTextReader(&sReader); }
+
+size_t ReadLogTextWord() { return ReadToken(&sReader, gTextBuffer, sizeof gTextBuffer); }
+
+int ReadLogGroup(int columns) {
+    if (columns > LOG_MAX_COLUMNS) columns = LOG_MAX_COLUMNS;
+    // Read into a spare field first: at the end of the file the column keeps its word.
+    char word[LOG_WORD_SIZE];
+    for (int k = 0; k < columns; k++) {
+        size_t length = ReadToken(&sReader, word, sizeof word);
+        if (length == 0) return k;
+        std::memcpy(sWords[k], word, length + 1);
+        sLengths[k] = length;
+    }
+    return columns;
+}
+
+int LogWordInt(int column) { return LenientInt(ColumnWord(column)); }
+
+double LogWordDecimal(int column) { return LenientDouble(ColumnWord(column)); }
