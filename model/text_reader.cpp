@@ -7,8 +7,9 @@
 
 namespace {
 
-// The next character without taking it; -1 at the end of the file.
-int Peek(TextReader* reader, size_t ahead = 0) {
+// Fills the buffer until it holds the character `ahead` past the position; then
+// that character, or -1 at the end of the file.
+int RefillAndPeek(TextReader* reader, size_t ahead) {
     while (reader->position + ahead >= reader->length) {
         if (!reader->file) return -1;
         size_t keep = reader->length - reader->position;
@@ -20,6 +21,13 @@ int Peek(TextReader* reader, size_t ahead = 0) {
         reader->length += got;
     }
     return reader->buffer[reader->position + ahead];
+}
+
+// The next character without taking it; -1 at the end of the file. The buffered
+// case stays inline: it runs once for every character of a file.
+inline int Peek(TextReader* reader, size_t ahead = 0) {
+    if (reader->position + ahead < reader->length) return reader->buffer[reader->position + ahead];
+    return RefillAndPeek(reader, ahead);
 }
 
 void SkipWhiteSpace(TextReader* reader) {
