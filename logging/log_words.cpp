@@ -1,7 +1,6 @@
 // Word groups of a log file; see log_words.h.
 #include "logging/log_words.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "model/conversions.h"
@@ -37,12 +36,15 @@ size_t ReadLogTextWord() { return ReadToken(&sReader, gTextBuffer, sizeof gTextB
 
 int ReadLogGroup(int columns) {
     if (columns > LOG_MAX_COLUMNS) columns = LOG_MAX_COLUMNS;
-    // Read into a spare field first: at the end of the file the column keeps its word.
-    char word[LOG_WORD_SIZE];
     for (int k = 0; k < columns; k++) {
-        size_t length = ReadToken(&sReader, word, sizeof word);
-        if (length == 0) return k;
-        std::memcpy(sWords[k], word, length + 1);
+        // At the end of the file ReadToken stores only a terminator in the first
+        // byte: put the first character back, so the column keeps its word.
+        char first = sWords[k][0];
+        size_t length = ReadToken(&sReader, sWords[k], LOG_WORD_SIZE);
+        if (length == 0) {
+            sWords[k][0] = first;
+            return k;
+        }
         sLengths[k] = length;
     }
     return columns;
