@@ -1,0 +1,56 @@
+// Block transfers: reading the five device blocks from the unit and writing each
+// back when its byte sum shows it changed, with the wire forms of the two blocks
+// that differ on the wire from the model.
+#pragma once
+
+#include <cstdint>
+
+#include "model/calibration.h"
+
+constexpr int REV_DIV_CHOICES = 11;
+
+// What the unit receives for each "Pulses per revolution" choice; "64" goes out as
+// 64 like "32", so a unit value of 64 always reads back as index 8.
+constexpr int16_t REV_DIV_WIRE_VALUES[REV_DIV_CHOICES] = {1, 2, 4, 6, 8, 12, 16, 32, 64, 64, 116};
+
+// ACC_MAX x 128, kept to 16 bits; back: the signed word / 128, truncated.
+int16_t AccMaxToWire(int16_t accMax);
+int16_t AccMaxFromWire(int16_t word);
+
+// REV_DIV_WIRE_VALUES[index]; an index outside 0..10 (kept from a download that
+// matched no entry, or read from a profile) goes out as its own value, so the
+// unit gets back what it gave. Back: the first index whose value equals the word,
+// or the word itself when none does.
+int16_t RevDivToWire(int16_t index);
+int16_t RevDivFromWire(int16_t word);
+
+// Fuel-correction cell v as ((v + 100) x 128) mod 65,536; back: word / 128 - 100.
+int16_t FuelCellToWire(int16_t percent);
+int16_t FuelCellFromWire(int16_t word);
+
+// The wire images of the two converted blocks, built from the model as it stands.
+void BuildHeaderWireImage(HeaderBlock* out);
+void BuildFMapWireImage(int16_t out[MAP_CELLS]);
+
+// Each writes one block: 1 when every byte of the request was written (its current
+// sum then counts as sent), else 0.
+int UploadHeader();
+int UploadEMap();
+int UploadFMap();
+int UploadMethMap();
+int UploadSensors();
+
+// Computes every block sum and uploads each block whose sum differs from the one
+// last sent, in the order settings, e-map, fuel map, meth-map, sensors.
+void UploadChangedBlocks();
+
+// Each reads one block into the model; the outcome is left in gConnected.
+void DownloadHeader();
+void DownloadEMap();
+void DownloadFMap();
+void DownloadMethMap();
+void DownloadSensors();
+
+// With gConnected set: reads all five blocks, stopping at the first failure; when
+// all came, refreshes the setting pages and marks every block as sent.
+void DownloadAllBlocks();

@@ -1,0 +1,89 @@
+// The serial connection to the unit; see serial_port.h.
+#include "link/serial_port.h"
+
+#include <cstdio>
+
+#include "app/status_lines.h"
+#include "model/conversions.h"
+#include "platform/system/system.h"
+
+plat::Handle gComHandle;
+int gComPortNumber = 1;
+plat::COMMTIMEOUTS gCommTimeouts = COMM_TIMEOUTS_NORMAL;
+int gFoundPorts[MAX_FOUND_PORTS];
+int gFoundPortCount;
+int gPortScanQuiet;
+
+namespace {
+
+constexpr uint32_t RECEIVE_QUEUE_SIZE = 65536;
+constexpr uint32_t TRANSMIT_QUEUE_SIZE = 8192;
+
+// Raw 8N1 at 115,200 baud, no flow control of any kind, DTR and RTS asserted; the
+// other fields stay as the driver reported them.
+void SetLinkState(plat::DCB* dcb) {
+    dcb->BaudRate = 115200;
+    dcb->ByteSize = 8;
+    dcb->Parity = plat::NOPARITY;
+    dcb->StopBits = plat::ONESTOPBIT;
+    dcb->fBinary = 1;
+    dcb->fParity = 1;
+    dcb->fOutxCtsFlow = 0;
+    dcb->fOutxDsrFlow = 0;
+    dcb->fDtrControl = plat::DTR_CONTROL_ENABLE;
+    dcb->fDsrSensitivity = 0;
+    dcb->fTXContinueOnXoff = 1;
+    dcb->fOutX = 0;
+    dcb->fInX = 0;
+    dcb->fErrorChar = 0;
+    dcb->fNull = 0;
+    dcb->fRtsControl = plat::RTS_CONTROL_ENABLE;
+    dcb->fAbortOnError = 0;
+}
+
+int ReportOpenFailure() {
+    if (!gPortScanQuiet) SetStatusLine(STATUS_ACTIVITY_LINE, PrintText("COM%d: FAILED", gComPortNumber));
+    return 0;
+}
+
+}  // namespace
+
+void InitCommTimeouts() {
+    gCommTimeouts = COMM_TIMEOUTS_NORMAL;
+}
+
+// A handle whose state could not be applied stays held until the next open or close.
+int OpenPort() {
+    ClosePort();
+    char name[32];
+    std::snprintf(name, sizeof name, "\\\\.\\COM%d", gComPortNumber);
+    gComHandle = plat::CreateFile(name);
+    if (gComHandle == plat::INVALID_HANDLE_VALUE) return ReportOpenFailure();
+    plat::DCB dcb{};
+    if (!plat::GetCommState(gComHandle, &dcb)) return ReportOpenFailure();
+    SetLinkState(&dcb);
+    if (!plat::SetCommState(gComHandle, &dcb)) return ReportOpenFailure();
+    plat::SetCommTimeouts(gComHandle, &gCommTimeouts);
+    plat::SetupComm(gComHandle, RECEIVE_QUEUE_SIZE, TRANSMIT_QUEUE_SIZE);
+    return 1;
+}
+
+void ClosePort() {
+    if (gComHandle != 0 && gComHandle != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(gComHandle);
+    gComHandle = 0;
+}
+
+void ScanComPorts() {
+    int keptPort = gComPortNumber;
+    gFoundPortCount = 0;
+    gPortScanQuiet = 1;
+    for (int n = 1; n <= MAX_FOUND_PORTS; n++) {
+        gComPortNumber = n;
+        if (!OpenPort()) continue;
+        ClosePort();
+        plat::Sleep(50);
+        gFoundPorts[gFoundPortCount++] = n;
+    }
+    gComPortNumber = keptPort;
+    gPortScanQuiet = 0;
+}

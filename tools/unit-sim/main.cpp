@@ -1,0 +1,167 @@
+// tarnwick-unit-sim: plays the unit on a pseudo-terminal until stopped, so the
+// program can be tried without one. Prints the device path to put in TARNWICK_COM1.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "link/block_transfer.h"
+#include "model/calibration.h"
+#include "model/profile.h"
+#include "platform/system/system.h"
+#include "tools/unit-sim/unit_sim.h"
+
+namespace {
+
+volatile std::sig_atomic_t sStop = 0;
+
+void OnSignal(int) {
+    sStop = 1;
+}
+
+const char kUsage[] =
+    "usage: tarnwick-unit-sim [options]\n"
+    "  --signature ABC      model signature (default K4T; another one is refused by the program)\n"
+    "  --serial DIGITS      serial number, 14 digits (default 00000000000001)\n"
+    "  --hw N, --sw N       hardware and software version (default 1 and 1)\n"
+    "  --pattern            start with pattern images instead of erased ones\n"
+    "  --profile FILE       start with the images of a profile (.crv)\n"
+    "  --no-pace            answer as fast as the pseudo-terminal takes (default: 115,200 baud)\n"
+    "  --stream-interval US microseconds from one stream frame to the next\n"
+    "  --only-command HEX   the faults below (but --unplug-after) hit this command only\n"
+    "  --silent             answer nothing\n"
+    "  --noise HEXBYTES     send these bytes before each reply, e.g. 00ff13\n"
+    "  --cut N              stop each reply after N bytes\n"
+    "  --delay MS           wait before each reply\n"
+    "  --refuse N           refuse the next N firmware status replies\n"
+    "  --unplug-after N     vanish after answering N requests\n"
+    "  --verbose            print each request received\n";
+
+struct Setup {
+    unitsim::Options options;
+    const char* profile = nullptr;
+    bool verbose = false;
+};
+
+bool ParseNumber(const char* text, int base, int lo, int hi, int* value) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, base);
+    if (end == text || *end != 0 || n < lo || n > hi) return false;
+    *value = static_cast<int>(n);
+    return true;
+}
+
+bool ParseSerial(const char* text, unitsim::Identity* id) {
+    if (std::strlen(text) != 14 || std::strspn(text, "0123456789") != 14) return false;
+    for (int k = 0; k < 7; k++) id->serial[k] = static_cast<uint8_t>((text[2 * k] - '0') * 10 + text[2 * k + 1] - '0');
+    return true;
+}
+
+bool ParseHexBytes(const char* text, std::vector<uint8_t>* bytes) {
+    size_t length = std::strlen(text);
+    if (length % 2 != 0 || std::strspn(text, "0123456789abcdefABCDEF") != length) return false;
+    for (size_t i = 0; i < length; i += 2) bytes->push_back(static_cast<uint8_t>(std::stoi(std::string(text + i, 2), nullptr, 16)));
+    return true;
+}
+
+// One option with its value; false when the option or its value is not understood.
+bool TakeValueOption(const char* name, const char* value, Setup* setup) {
+    unitsim::Options& o = setup->options;
+    int n = 0;
+    if (!std::strcmp(name, "--signature") && std::strlen(value) == 3) {
+        std::memcpy(o.identity.signature.data(), value, 3);
+        return true;
+    }
+    if (!std::strcmp(name, "--serial")) return ParseSerial(value, &o.identity);
+    if (!std::strcmp(name, "--noise")) return ParseHexBytes(value, &o.faults.noise);
+    if (!std::strcmp(name, "--profile")) return (setup->profile = value), true;
+    if (!std::strcmp(name, "--hw") && ParseNumber(value, 10, 0, 255, &n)) return (o.identity.hwVersion = static_cast<uint8_t>(n)), true;
+    if (!std::strcmp(name, "--sw") && ParseNumber(value, 10, 0, 255, &n)) return (o.identity.swVersion = static_cast<uint8_t>(n)), true;
+    if (!std::strcmp(name, "--only-command") && ParseNumber(value, 16, 0, 255, &n)) return (o.faults.onlyCommand = static_cast<uint8_t>(n)), true;
+    if (!std::strcmp(name, "--stream-interval")) return ParseNumber(value, 10, 0, 10000000, &o.streamIntervalUs);
+    if (!std::strcmp(name, "--cut")) return ParseNumber(value, 10, 0, 100000, &o.faults.cutAfter);
+    if (!std::strcmp(name, "--delay")) return ParseNumber(value, 10, 0, 100000, &o.faults.delayMs);
+    if (!std::strcmp(name, "--refuse")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseStatus);
+    if (!std::strcmp(name, "--unplug-after")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.unplugAfter);
+    return false;
+}
+
+bool TakeFlagOption(const char* name, Setup* setup) {
+    if (!std::strcmp(name, "--pattern")) return (setup->options.patternImages = true), true;
+    if (!std::strcmp(name, "--no-pace")) return (setup->options.pace = false), true;
+    if (!std::strcmp(name, "--silent")) return (setup->options.faults.silent = true), true;
+    if (!std::strcmp(name, "--verbose")) return (setup->verbose = true), true;
+    return false;
+}
+
+bool ParseArguments(int argc, char** argv, Setup* setup) {
+    setup->options.pace = true;
+    for (int i = 1; i < argc; i++) {
+        if (TakeFlagOption(argv[i], setup)) continue;
+        if (i + 1 < argc && TakeValueOption(argv[i], argv[i + 1], setup)) {
+            i++;
+            continue;
+        }
+        std::fprintf(stderr, "tarnwick-unit-sim: cannot use option '%s'%s\n", argv[i], i + 1 < argc ? "" : " (missing value?)");
+        return false;
+    }
+    return true;
+}
+
+// The unit's images in their wire form, from a profile read into this process's model.
+bool LoadProfileImages(const char* path, unitsim::UnitSim* sim) {
+    if (!std::ifstream(path).good()) {
+        std::fprintf(stderr, "tarnwick-unit-sim: cannot open profile %s\n", path);
+        return false;
+    }
+    ClearCalibration();
+    StoreStartupValues();
+    ReadProfile(path);
+    HeaderBlock header;
+    BuildHeaderWireImage(&header);
+    int16_t fmap[MAP_CELLS];
+    BuildFMapWireImage(fmap);
+    sim->SetBlockImage(unitsim::BLOCK_HEADER, &header, sizeof header);
+    sim->SetBlockImage(unitsim::BLOCK_EMAP, gEMap, sizeof gEMap);
+    sim->SetBlockImage(unitsim::BLOCK_FMAP, fmap, sizeof fmap);
+    sim->SetBlockImage(unitsim::BLOCK_SENSORS, &gSensors, sizeof gSensors);
+    sim->SetBlockImage(unitsim::BLOCK_METHMAP, gMethMap, sizeof gMethMap);
+    return true;
+}
+
+void PrintRequests(unitsim::UnitSim* sim) {
+    for (const unitsim::Request& r : sim->TakeRequests())
+        std::fprintf(stderr, "request 0x%02X argument %u, %zu bytes%s\n", r.command, r.argument, r.bytes.size(),
+                     r.checksumOk ? "" : ", wrong checksum (ignored)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Setup setup;
+    if (!ParseArguments(argc, argv, &setup)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    unitsim::UnitSim sim(setup.options);
+    if (setup.profile && !LoadProfileImages(setup.profile, &sim)) return 1;
+    if (!sim.Start()) {
+        std::fprintf(stderr, "tarnwick-unit-sim: cannot create a pseudo-terminal (is /dev/ptmx there?)\n");
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("%s\n", sim.DevicePath());
+    std::fflush(stdout);
+    std::fprintf(stderr, "tarnwick-unit-sim: the unit answers on %s; start the program with TARNWICK_COM1=%s. "
+                 "Ctrl+C stops.\n", sim.DevicePath(), sim.DevicePath());
+    while (!sStop && !sim.Unplugged()) {
+        plat::Sleep(100);
+        if (setup.verbose) PrintRequests(&sim);
+    }
+    if (sim.Unplugged()) std::fprintf(stderr, "tarnwick-unit-sim: unplugged after %d requests\n", sim.AnsweredCount());
+    sim.Stop();
+    return 0;
+}
