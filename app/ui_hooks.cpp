@@ -3,6 +3,10 @@
 
 void (*gSwitchPageHook)(int page);
 void (*gFillSettingPagesHook)();
+void (*gRedrawCurrentPageHook)();
+void (*gRefreshLivePanelHook)();
+void (*gSetTitleStatusHook)(const char* text);
+void (*gEnableConnectButtonHook)(int enable);
 
 void CallSwitchPage(int page) {
     if (gSwitchPageHook) gSwitchPageHook(page);
@@ -10,4 +14,20 @@ void CallSwitchPage(int page) {
 
 void CallFillSettingPages() {
     if (gFillSettingPagesHook) gFillSettingPagesHook();
+}
+
+void CallRedrawCurrentPage() {
+    if (gRedrawCurrentPageHook) gRedrawCurrentPageHook();
+}
+
+void CallRefreshLivePanel() {
+    if (gRefreshLivePanelHook) gRefreshLivePanelHook();
+}
+
+void CallSetTitleStatus(const char* text) {
+    if (gSetTitleStatusHook) gSetTitleStatusHook(text);
+}
+
+void CallEnableConnectButton(int enable) {
+    if (gEnableConnectButtonHook) gEnableConnectButtonHook(enable);
 }

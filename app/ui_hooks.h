@@ -10,5 +10,21 @@ extern void (*gSwitchPageHook)(int page);
 // complete download does.
 extern void (*gFillSettingPagesHook)();
 
+// Repaints the current page at once (RedrawCurrentPage).
+extern void (*gRedrawCurrentPageHook)();
+
+// Rewrites the live-value panel from gLiveFrame and gConnected (RefreshLivePanel).
+extern void (*gRefreshLivePanelHook)();
+
+// Sets the window title to the release prefix followed by the text (SetTitleStatus).
+extern void (*gSetTitleStatusHook)(const char* text);
+
+// Enables or disables the "Connect" button.
+extern void (*gEnableConnectButtonHook)(int enable);
+
 void CallSwitchPage(int page);
 void CallFillSettingPages();
+void CallRedrawCurrentPage();
+void CallRefreshLivePanel();
+void CallSetTitleStatus(const char* text);
+void CallEnableConnectButton(int enable);

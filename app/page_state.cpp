@@ -1,0 +1,43 @@
+// The shared user-interface state; see page_state.h.
+#include "app/page_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/page_numbers.h"
+#include "model/calibration.h"
+
+int gCurrentPage = PAGE_PARAMETERS;
+int gCursorCol, gCursorRow;
+int gAnchorCol, gAnchorRow;
+int gSelFirstCol, gSelLastCol, gSelFirstRow, gSelLastRow;
+int gCurvePos, gCurveAnchor;
+int gCurveSelFirst, gCurveSelLast;
+int gIatCalMin, gIatCalMax;
+int gEditBoxOpen;
+PendingKey gPendingKey;
+int gEraseCount;
+int gTraceOn;
+int gAutomapOn;
+int32_t gVisitedGrid[VISITED_GRID_SIZE * VISITED_GRID_SIZE];
+
+void MarkVisitedCell(int row, int column) {
+    if (row < 0 || row >= MAP_ROWS || column < 0 || column >= MAP_COLS) return;
+    gVisitedGrid[row * VISITED_GRID_SIZE + column] = 1;
+}
+
+void ClearVisitedCells() {
+    std::memset(gVisitedGrid, 0, sizeof gVisitedGrid);
+}
+
+void NormalizeSelection() {
+    gSelFirstCol = std::min(gAnchorCol, gCursorCol);
+    gSelLastCol = std::max(gAnchorCol, gCursorCol);
+    gSelFirstRow = std::min(gAnchorRow, gCursorRow);
+    gSelLastRow = std::max(gAnchorRow, gCursorRow);
+    gCurveSelFirst = std::min(gCurvePos, gCurveAnchor);
+    gCurveSelLast = std::max(gCurvePos, gCurveAnchor);
+    const int16_t* t = gSensors.iatCalibration;
+    gIatCalMin = *std::min_element(t, t + IAT_POINTS);
+    gIatCalMax = *std::max_element(t, t + IAT_POINTS);
+}
