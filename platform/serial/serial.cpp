@@ -165,7 +165,9 @@ void ApplyDcbToTermios(const DCB& dcb, termios* mode) {
     if (dcb.fOutxCtsFlow) mode->c_cflag |= CRTSCTS;
     if (dcb.fOutX) mode->c_iflag |= IXON;
     if (dcb.fInX) mode->c_iflag |= IXOFF;
-    mode->c_cc[VMIN] = 0;
+    // The descriptor never blocks; VMIN 1 makes an empty read say EAGAIN rather
+    // than 0, which would look like a hang-up.
+    mode->c_cc[VMIN] = 1;
     mode->c_cc[VTIME] = 0;
 }
 

@@ -1,0 +1,135 @@
+// Opening and closing the unit's port, its settings, failure messages and the
+// start-up scan, on real pseudo-terminals.
+#include "link/serial_port.h"
+
+#include <string>
+
+#include "model/conversions.h"
+#include "temp_dir.h"
+#include "unit_link.h"
+
+namespace {
+
+// Every port but the ones given is shut out, so the machine's own devices stay out.
+void PointPorts(const std::vector<std::pair<int, std::string>>& ports) {
+    for (int n = 1; n <= 16; n++) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), "", 1);
+    for (const auto& [n, path] : ports) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), path.c_str(), 1);
+}
+
+void ClearPorts() {
+    for (int n = 0; n <= 16; n++) unsetenv(("TARNWICK_COM" + std::to_string(n)).c_str());
+}
+
+class PortScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        ASSERT_TRUE(unitA_.Start());
+        ASSERT_TRUE(unitB_.Start());
+    }
+    void TearDown() override {
+        ClosePort();
+        ClearPorts();
+    }
+    unitsim::UnitSim unitA_, unitB_;
+};
+
+TEST_F(PortScan, FindsExactlyThePortsThatOpenAndSaysNothing) {
+    PointPorts({{3, unitA_.DevicePath()}, {7, unitB_.DevicePath()}});
+    SetStatusLine(STATUS_ACTIVITY_LINE, "before");
+    gComPortNumber = 5;
+    ScanComPorts();
+    ASSERT_EQ(gFoundPortCount, 2);
+    EXPECT_EQ(gFoundPorts[0], 3);
+    EXPECT_EQ(gFoundPorts[1], 7);
+    EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "before");
+    EXPECT_EQ(gComPortNumber, 5);
+    EXPECT_EQ(gPortScanQuiet, 0);
+}
+
+TEST_F(PortScan, NoPortAtAllFindsNothingQuietly) {
+    PointPorts({});
+    gFoundPortCount = 9;
+    ScanComPorts();
+    EXPECT_EQ(gFoundPortCount, 0);
+    EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "");
+}
+
+TEST_F(PortScan, PortBusyElsewhereIsLeftOut) {
+    PointPorts({{3, unitA_.DevicePath()}, {7, unitB_.DevicePath()}});
+    plat::Handle other = plat::CreateFile("COM3");
+    ASSERT_NE(other, plat::INVALID_HANDLE_VALUE);
+    ScanComPorts();
+    plat::CloseHandle(other);
+    ASSERT_EQ(gFoundPortCount, 1);
+    EXPECT_EQ(gFoundPorts[0], 7);
+}
+
+TEST_F(PortScan, FailedOpenShowsThePortTried) {
+    PointPorts({});
+    for (int n : {5, 0}) {
+        gComPortNumber = n;
+        EXPECT_EQ(OpenPort(), 0);
+        EXPECT_EQ(gComHandle, plat::INVALID_HANDLE_VALUE);
+        EXPECT_EQ(std::string(GetStatusLine(STATUS_ACTIVITY_LINE)), "COM" + std::to_string(n) + ": FAILED");
+        EXPECT_STREQ(gTextBuffer, GetStatusLine(STATUS_ACTIVITY_LINE));
+    }
+    setenv("TARNWICK_COM0", unitA_.DevicePath(), 1);
+    EXPECT_EQ(OpenPort(), 0) << "port 0 never opens";
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(ReceiveReply(12), 0);
+    EXPECT_LT(MsSince(start), 100) << "an invalid handle reads nothing at once";
+    ClosePort();
+    EXPECT_EQ(gComHandle, 0);
+}
+
+TEST_F(PortScan, DeviceWhoseStateCannotBeSetStaysHeldUntilClosed) {
+    TempDir dir;
+    PointPorts({{2, dir.Write("plain-file", "")}});
+    gComPortNumber = 2;
+    EXPECT_EQ(OpenPort(), 0);
+    EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "COM2: FAILED");
+    EXPECT_NE(gComHandle, 0);
+    EXPECT_NE(gComHandle, plat::INVALID_HANDLE_VALUE);
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(ReceiveReply(12), 0);
+    EXPECT_LT(MsSince(start), 500);
+    ClosePort();
+    EXPECT_EQ(gComHandle, 0);
+}
+
+TEST_F(PortScan, OpenSetsRaw8N1WithModemLinesAndTheTimeoutsInForce) {
+    PointPorts({{1, unitA_.DevicePath()}});
+    ASSERT_EQ(OpenPort(), 1);
+    ASSERT_EQ(OpenPort(), 1) << "an open first closes the port held, or the exclusive lock would refuse";
+    plat::DCB dcb{};
+    ASSERT_EQ(plat::GetCommState(gComHandle, &dcb), 1);
+    EXPECT_EQ(dcb.BaudRate, 115200u);
+    EXPECT_EQ(dcb.ByteSize, 8);
+    EXPECT_EQ(dcb.Parity, plat::NOPARITY);
+    EXPECT_EQ(dcb.StopBits, plat::ONESTOPBIT);
+    EXPECT_EQ(dcb.fOutxCtsFlow + dcb.fOutxDsrFlow + dcb.fOutX + dcb.fInX, 0);
+    EXPECT_EQ(dcb.fDtrControl, plat::DTR_CONTROL_ENABLE);
+    EXPECT_EQ(dcb.fRtsControl, plat::RTS_CONTROL_ENABLE);
+    plat::COMMTIMEOUTS t{};
+    ASSERT_EQ(plat::GetCommTimeouts(gComHandle, &t), 1);
+    EXPECT_EQ(t.ReadIntervalTimeout + t.ReadTotalTimeoutMultiplier + t.ReadTotalTimeoutConstant +
+                  t.WriteTotalTimeoutMultiplier + t.WriteTotalTimeoutConstant, 10u);
+
+    gCommTimeouts = COMM_TIMEOUTS_FIRMWARE;  // takes effect at the next open
+    ASSERT_EQ(plat::GetCommTimeouts(gComHandle, &t), 1);
+    EXPECT_EQ(t.ReadTotalTimeoutConstant, 2u);
+    ASSERT_EQ(OpenPort(), 1);
+    Clock::time_point start = Clock::now();
+    uint8_t byte;
+    uint32_t read = 0;
+    plat::ReadFile(gComHandle, &byte, 1, &read);
+    double ms = MsSince(start);
+    EXPECT_EQ(read, 0u);
+    EXPECT_GE(ms, 199);
+    EXPECT_LT(ms, 1000);
+    InitCommTimeouts();
+    EXPECT_EQ(gCommTimeouts.ReadTotalTimeoutConstant, 2u);
+}
+
+}  // namespace

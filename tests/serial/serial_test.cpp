@@ -1,0 +1,277 @@
+// The serial layer's contract on a real pseudo-terminal: port mapping, exclusive
+// open, raw 8N1 with modem lines, timeouts, writes, purge and hang-up.
+#include "platform/serial/serial.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/serial/pty.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+constexpr plat::COMMTIMEOUTS kNormal = {2, 2, 2, 2, 2};
+
+plat::DCB LinkState() {
+    plat::DCB dcb{};
+    dcb.BaudRate = 115200;
+    dcb.ByteSize = 8;
+    dcb.Parity = plat::NOPARITY;
+    dcb.StopBits = plat::ONESTOPBIT;
+    dcb.fBinary = 1;
+    dcb.fDtrControl = plat::DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = plat::RTS_CONTROL_ENABLE;
+    return dcb;
+}
+
+// A pseudo-terminal as COM1, opened and set up as the link sets it up.
+class SerialPort : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(plat::OpenPtyMaster(&pty_));
+        setenv("TARNWICK_COM1", pty_.devicePath, 1);
+        port_ = plat::CreateFile("\\\\.\\COM1");
+        ASSERT_NE(port_, plat::INVALID_HANDLE_VALUE);
+        plat::DCB dcb = LinkState();
+        ASSERT_EQ(plat::SetCommState(port_, &dcb), 1);
+        ASSERT_EQ(plat::SetCommTimeouts(port_, &kNormal), 1);
+    }
+    void TearDown() override {
+        plat::CloseHandle(port_);
+        plat::ClosePtyMaster(&pty_);
+        unsetenv("TARNWICK_COM1");
+    }
+    void Feed(const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(plat::PtyWrite(&pty_, bytes.data(), bytes.size(), 100000), static_cast<int>(bytes.size()));
+    }
+    // The pseudo-terminal hands bytes over a moment after they were written.
+    uint32_t WaitQueued(uint32_t count) {
+        plat::COMSTAT stat{};
+        Clock::time_point start = Clock::now();
+        while (plat::ClearCommError(port_, nullptr, &stat) && stat.cbInQue < count && MsSince(start) < 500) {
+        }
+        return stat.cbInQue;
+    }
+    void SetTimeouts(plat::COMMTIMEOUTS timeouts) { ASSERT_EQ(plat::SetCommTimeouts(port_, &timeouts), 1); }
+
+    plat::PtyMaster pty_;
+    plat::Handle port_ = 0;
+};
+
+TEST(SerialPortMapping, FixedTableEnvironmentAndMissingPorts) {
+    struct Case {
+        int n;
+        const char* variable;  // nullptr: unset
+        const char* expected;  // nullptr: no port
+    };
+    const Case cases[] = {
+        {1, nullptr, "/dev/ttyUSB0"}, {8, nullptr, "/dev/ttyUSB7"},   {9, nullptr, "/dev/ttyACM0"},
+        {12, nullptr, "/dev/ttyACM3"}, {13, nullptr, "/dev/ttyS0"},   {16, nullptr, "/dev/ttyS3"},
+        {17, nullptr, nullptr},        {0, nullptr, nullptr},         {-1, nullptr, nullptr},
+        {2, "/tmp/elsewhere", "/tmp/elsewhere"}, {3, "", nullptr},    {20, "/dev/pts/9", "/dev/pts/9"},
+        {0, "/dev/pts/9", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string name = "TARNWICK_COM" + std::to_string(c.n);
+        if (c.variable) setenv(name.c_str(), c.variable, 1);
+        else unsetenv(name.c_str());
+        char path[64] = "x";
+        int found = plat::GetComPortDevice(c.n, path, sizeof path);
+        EXPECT_EQ(found, c.expected ? 1 : 0) << "port " << c.n;
+        EXPECT_STREQ(path, c.expected ? c.expected : "") << "port " << c.n;
+        unsetenv(name.c_str());
+    }
+}
+
+TEST(SerialPortMapping, NamesOtherThanComPortsFail) {
+    for (const char* name : {"COM", "COMx", "COM1x", "com1", "/dev/ptmx", "\\\\.\\", "", "COM00000001"})
+        EXPECT_EQ(plat::CreateFile(name), plat::INVALID_HANDLE_VALUE) << name;
+    EXPECT_EQ(plat::CreateFile(nullptr), plat::INVALID_HANDLE_VALUE);
+    setenv("TARNWICK_COM4", "/nonexistent/tty", 1);
+    EXPECT_EQ(plat::CreateFile("COM4"), plat::INVALID_HANDLE_VALUE);
+    unsetenv("TARNWICK_COM4");
+}
+
+TEST_F(SerialPort, OpensExclusivelyUntilClosed) {
+    EXPECT_EQ(plat::CreateFile("COM1"), plat::INVALID_HANDLE_VALUE);
+    ASSERT_EQ(plat::CloseHandle(port_), 1);
+    port_ = plat::CreateFile("COM1");
+    EXPECT_NE(port_, plat::INVALID_HANDLE_VALUE);
+    EXPECT_NE(port_, 0);
+}
+
+TEST_F(SerialPort, ReportsRaw8N1WithModemLinesAsApplied) {
+    plat::DCB dcb{};
+    ASSERT_EQ(plat::GetCommState(port_, &dcb), 1);
+    EXPECT_EQ(dcb.BaudRate, 115200u);
+    EXPECT_EQ(dcb.ByteSize, 8);
+    EXPECT_EQ(dcb.Parity, plat::NOPARITY);
+    EXPECT_EQ(dcb.StopBits, plat::ONESTOPBIT);
+    EXPECT_EQ(dcb.fOutxCtsFlow, 0);
+    EXPECT_EQ(dcb.fOutX, 0);
+    EXPECT_EQ(dcb.fInX, 0);
+    EXPECT_EQ(dcb.fDtrControl, plat::DTR_CONTROL_ENABLE);
+    EXPECT_EQ(dcb.fRtsControl, plat::RTS_CONTROL_ENABLE);
+    dcb.BaudRate = 123456;
+    EXPECT_EQ(plat::SetCommState(port_, &dcb), 0);
+}
+
+TEST_F(SerialPort, EveryByteValuePassesUnchangedBothWays) {
+    std::vector<uint8_t> all(256);
+    for (int i = 0; i < 256; i++) all[i] = static_cast<uint8_t>(i);
+    Feed(all);
+    SetTimeouts({0, 0, 100, 0, 1000});
+    std::vector<uint8_t> got(256);
+    uint32_t read = 0;
+    ASSERT_EQ(plat::ReadFile(port_, got.data(), 256, &read), 1);
+    EXPECT_EQ(read, 256u);
+    EXPECT_EQ(got, all);
+
+    uint32_t written = 0;
+    ASSERT_EQ(plat::WriteFile(port_, all.data(), 256, &written), 1);
+    EXPECT_EQ(written, 256u);
+    std::vector<uint8_t> back(256);
+    int total = 0;
+    while (total < 256) {
+        int n = plat::PtyRead(&pty_, back.data() + total, 256 - total, 100000);
+        if (n <= 0) break;
+        total += n;
+    }
+    EXPECT_EQ(back, all);
+}
+
+TEST_F(SerialPort, OneByteReadTimesOutAfterMultiplierPlusConstant) {
+    uint8_t byte = 0;
+    uint32_t read = 1;
+    Clock::time_point start = Clock::now();
+    ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
+    double ms = MsSince(start);
+    EXPECT_EQ(read, 0u);
+    EXPECT_GE(ms, 3.9);
+    EXPECT_LT(ms, 200);
+
+    Feed({0x5A});
+    start = Clock::now();
+    ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
+    EXPECT_EQ(read, 1u);
+    EXPECT_EQ(byte, 0x5A);
+    EXPECT_LT(MsSince(start), 50);
+}
+
+TEST_F(SerialPort, TimeoutTable) {
+    struct Case {
+        const char* name;
+        plat::COMMTIMEOUTS timeouts;
+        uint32_t ask;
+        int queued;
+        uint32_t expectRead;
+        double minMs, maxMs;
+    };
+    const Case cases[] = {
+        {"interval MAXDWORD returns at once", {plat::MAXDWORD, 0, 0, 0, 0}, 1, 0, 0, 0, 50},
+        {"no timeouts at all do not wait", {0, 0, 0, 0, 0}, 4, 0, 0, 0, 50},
+        {"total is multiplier x n + constant", {0, 10, 5, 0, 0}, 3, 0, 0, 34, 400},
+        {"interval ends a read once a byte came", {20, 0, 2000, 0, 0}, 10, 3, 3, 19, 900},
+        {"total ends a read whose bytes stopped", {0, 0, 30, 0, 0}, 10, 4, 4, 29, 400},
+        {"a read with every byte there returns", {0, 100, 100, 0, 0}, 4, 4, 4, 0, 50},
+    };
+    for (const Case& c : cases) {
+        SetTimeouts(c.timeouts);
+        Feed(std::vector<uint8_t>(c.queued, 0x42));
+        std::vector<uint8_t> buffer(c.ask);
+        uint32_t read = 0;
+        Clock::time_point start = Clock::now();
+        EXPECT_EQ(plat::ReadFile(port_, buffer.data(), c.ask, &read), 1) << c.name;
+        double ms = MsSince(start);
+        EXPECT_EQ(read, c.expectRead) << c.name;
+        EXPECT_GE(ms, c.minMs) << c.name;
+        EXPECT_LT(ms, c.maxMs) << c.name;
+        plat::PurgeComm(port_, plat::PURGE_RXCLEAR);
+    }
+}
+
+TEST_F(SerialPort, WriteTakesItsWireTimeAndReportsBytes) {
+    std::vector<uint8_t> block(1152, 0x33);  // 100 ms at 115,200 baud
+    uint32_t written = 0;
+    Clock::time_point start = Clock::now();
+    ASSERT_EQ(plat::WriteFile(port_, block.data(), 1152, &written), 1);
+    EXPECT_EQ(written, 1152u);
+    EXPECT_GE(MsSince(start), 99);
+}
+
+TEST_F(SerialPort, WriteThatCannotFinishInItsBudgetReportsWhatWent) {
+    SetTimeouts({0, 0, 0, 0, 50});
+    std::vector<uint8_t> flood(1 << 20, 0x44);  // nobody reads the other end
+    uint32_t written = 0;
+    Clock::time_point start = Clock::now();
+    ASSERT_EQ(plat::WriteFile(port_, flood.data(), static_cast<uint32_t>(flood.size()), &written), 1);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, flood.size());
+    EXPECT_GE(MsSince(start), 49);
+    EXPECT_LT(MsSince(start), 1000);
+}
+
+TEST_F(SerialPort, PurgeDiscardsWhatWasNotRead) {
+    Feed({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    EXPECT_EQ(WaitQueued(10), 10u);
+    plat::COMSTAT stat{};
+    ASSERT_EQ(plat::PurgeComm(port_, plat::PURGE_RXCLEAR), 1);
+    ASSERT_EQ(plat::ClearCommError(port_, nullptr, &stat), 1);
+    EXPECT_EQ(stat.cbInQue, 0u);
+    uint8_t byte = 0;
+    uint32_t read = 1;
+    plat::ReadFile(port_, &byte, 1, &read);
+    EXPECT_EQ(read, 0u);
+}
+
+TEST_F(SerialPort, UnpluggedDeviceReadsAndWritesNothingAtOnce) {
+    SetTimeouts({100, 100, 100, 100, 100});
+    plat::ClosePtyMaster(&pty_);
+    uint8_t byte = 0;
+    uint32_t count = 1;
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(plat::ReadFile(port_, &byte, 1, &count), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(plat::WriteFile(port_, &byte, 1, &count), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_LT(MsSince(start), 100);
+}
+
+TEST(SerialHandles, InvalidHandlesTransferNothingAtOnce) {
+    for (plat::Handle bad : {plat::INVALID_HANDLE_VALUE, plat::Handle{0}, plat::Handle{999}}) {
+        uint8_t byte = 0;
+        uint32_t count = 7;
+        Clock::time_point start = Clock::now();
+        EXPECT_EQ(plat::ReadFile(bad, &byte, 1, &count), 0);
+        EXPECT_EQ(count, 0u);
+        EXPECT_EQ(plat::WriteFile(bad, &byte, 1, &count), 0);
+        EXPECT_EQ(count, 0u);
+        EXPECT_LT(MsSince(start), 50);
+        EXPECT_EQ(plat::CloseHandle(bad), 0);
+        EXPECT_EQ(plat::PurgeComm(bad, plat::PURGE_RXCLEAR), 0);
+    }
+}
+
+TEST(SerialHandles, DeviceThatIsNoTerminalOpensButHasNoState) {
+    TempDir dir;
+    setenv("TARNWICK_COM2", dir.Write("not-a-tty", "").c_str(), 1);
+    plat::Handle port = plat::CreateFile("COM2");
+    ASSERT_NE(port, plat::INVALID_HANDLE_VALUE);
+    plat::DCB dcb = LinkState();
+    EXPECT_EQ(plat::GetCommState(port, &dcb), 0);
+    EXPECT_EQ(plat::SetCommState(port, &dcb), 0);
+    EXPECT_EQ(plat::CloseHandle(port), 1);
+    unsetenv("TARNWICK_COM2");
+}
+
+}  // namespace
