@@ -1,0 +1,88 @@
+// A full download and a full upload against the stand-in unit paced at 115,200
+// baud, each reported as the ratio of its time to the bytes' time on the wire plus
+// the fixed pauses of the transfers. Goal: at most 1.05.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "link/block_sums.h"
+#include "link/block_transfer.h"
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "model/calibration.h"
+#include "tools/unit-sim/unit_sim.h"
+
+namespace {
+
+constexpr double kMsPerByte = 1000.0 * 10 / 115200;
+constexpr int kBlockBytes = 328 + 960 + 960 + 960 + 856;
+
+// Five 5-byte requests; five replies of prefix, data and trailing byte.
+constexpr double kDownloadWireMs = (5 * 5 + kBlockBytes + 5 * 3) * kMsPerByte;
+// 100 ms after the settings, the e-map and the sensors.
+constexpr double kDownloadPausesMs = 300;
+// Five requests of prefix, command, data and checksum.
+constexpr double kUploadWireMs = (kBlockBytes + 5 * 4) * kMsPerByte;
+// 100 ms before each block, 300 ms after the settings and 500 ms after the others.
+constexpr double kUploadPausesMs = 5 * 100 + 300 + 4 * 500;
+
+unitsim::UnitSim& PacedUnit() {
+    static unitsim::UnitSim* unit = [] {
+        unitsim::Options options;
+        options.pace = true;
+        options.patternImages = true;
+        auto* sim = new unitsim::UnitSim(options);
+        if (!sim->Start()) std::abort();
+        setenv("TARNWICK_COM1", sim->DevicePath(), 1);
+        gComPortNumber = 1;
+        if (!OpenPort()) std::abort();
+        return sim;
+    }();
+    return *unit;
+}
+
+double ElapsedMs(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ReportRatio(benchmark::State& state, double totalMs, double referenceMs) {
+    double perRun = totalMs / static_cast<double>(state.iterations());
+    state.counters["ms"] = perRun;
+    state.counters["reference_ms"] = referenceMs;
+    state.counters["ratio"] = perRun / referenceMs;
+}
+
+void BM_FullDownload(benchmark::State& state) {
+    PacedUnit();
+    double totalMs = 0;
+    for (auto _ : state) {
+        gConnected = 1;
+        auto start = std::chrono::steady_clock::now();
+        DownloadAllBlocks();
+        totalMs += ElapsedMs(start);
+        if (!gConnected) state.SkipWithError("the download failed");
+    }
+    ReportRatio(state, totalMs, kDownloadWireMs + kDownloadPausesMs);
+}
+
+void BM_FullUpload(benchmark::State& state) {
+    PacedUnit();
+    StoreStartupValues();
+    double totalMs = 0;
+    for (auto _ : state) {
+        InvalidateSentSums();
+        auto start = std::chrono::steady_clock::now();
+        UploadChangedBlocks();
+        totalMs += ElapsedMs(start);
+        if (gSensorsSentSum != gSensorsSum) state.SkipWithError("the upload failed");
+    }
+    ReportRatio(state, totalMs, kUploadWireMs + kUploadPausesMs);
+}
+
+BENCHMARK(BM_FullDownload)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullUpload)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

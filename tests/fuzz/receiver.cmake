@@ -1,0 +1,1 @@
+tarnwick_fuzz(fuzz_receiver fuzz_receiver.cpp link)
