@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <string>
+#include <vector>
 
 #include "link/block_transfer.h"
 #include "model/calibration.h"
@@ -53,47 +53,63 @@ bool ParseNumber(const char* text, int base, int lo, int hi, int* value) {
     return true;
 }
 
+bool ParseByte(const char* text, int base, uint8_t* value) {
+    int n = 0;
+    if (!ParseNumber(text, base, 0, 255, &n)) return false;
+    *value = static_cast<uint8_t>(n);
+    return true;
+}
+
 bool ParseSerial(const char* text, unitsim::Identity* id) {
     if (std::strlen(text) != 14 || std::strspn(text, "0123456789") != 14) return false;
     for (int k = 0; k < 7; k++) id->serial[k] = static_cast<uint8_t>((text[2 * k] - '0') * 10 + text[2 * k + 1] - '0');
     return true;
 }
 
+bool ParseSignature(const char* text, unitsim::Identity* id) {
+    if (std::strlen(text) != 3) return false;
+    std::memcpy(id->signature.data(), text, 3);
+    return true;
+}
+
 bool ParseHexBytes(const char* text, std::vector<uint8_t>* bytes) {
     size_t length = std::strlen(text);
     if (length % 2 != 0 || std::strspn(text, "0123456789abcdefABCDEF") != length) return false;
-    for (size_t i = 0; i < length; i += 2) bytes->push_back(static_cast<uint8_t>(std::stoi(std::string(text + i, 2), nullptr, 16)));
+    for (size_t i = 0; i < length; i += 2) {
+        char pair[3] = {text[i], text[i + 1], 0};
+        bytes->push_back(static_cast<uint8_t>(std::strtol(pair, nullptr, 16)));
+    }
     return true;
 }
 
 // One option with its value; false when the option or its value is not understood.
 bool TakeValueOption(const char* name, const char* value, Setup* setup) {
     unitsim::Options& o = setup->options;
-    int n = 0;
-    if (!std::strcmp(name, "--signature") && std::strlen(value) == 3) {
-        std::memcpy(o.identity.signature.data(), value, 3);
-        return true;
-    }
-    if (!std::strcmp(name, "--serial")) return ParseSerial(value, &o.identity);
-    if (!std::strcmp(name, "--noise")) return ParseHexBytes(value, &o.faults.noise);
-    if (!std::strcmp(name, "--profile")) return (setup->profile = value), true;
-    if (!std::strcmp(name, "--hw") && ParseNumber(value, 10, 0, 255, &n)) return (o.identity.hwVersion = static_cast<uint8_t>(n)), true;
-    if (!std::strcmp(name, "--sw") && ParseNumber(value, 10, 0, 255, &n)) return (o.identity.swVersion = static_cast<uint8_t>(n)), true;
-    if (!std::strcmp(name, "--only-command") && ParseNumber(value, 16, 0, 255, &n)) return (o.faults.onlyCommand = static_cast<uint8_t>(n)), true;
-    if (!std::strcmp(name, "--stream-interval")) return ParseNumber(value, 10, 0, 10000000, &o.streamIntervalUs);
-    if (!std::strcmp(name, "--cut")) return ParseNumber(value, 10, 0, 100000, &o.faults.cutAfter);
-    if (!std::strcmp(name, "--delay")) return ParseNumber(value, 10, 0, 100000, &o.faults.delayMs);
-    if (!std::strcmp(name, "--refuse")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseStatus);
-    if (!std::strcmp(name, "--unplug-after")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.unplugAfter);
-    return false;
+    auto is = [name](const char* option) { return std::strcmp(name, option) == 0; };
+    if (is("--signature")) return ParseSignature(value, &o.identity);
+    if (is("--serial")) return ParseSerial(value, &o.identity);
+    if (is("--hw")) return ParseByte(value, 10, &o.identity.hwVersion);
+    if (is("--sw")) return ParseByte(value, 10, &o.identity.swVersion);
+    if (is("--noise")) return ParseHexBytes(value, &o.faults.noise);
+    if (is("--only-command")) return ParseByte(value, 16, &o.faults.onlyCommand);
+    if (is("--stream-interval")) return ParseNumber(value, 10, 0, 10000000, &o.streamIntervalUs);
+    if (is("--cut")) return ParseNumber(value, 10, 0, 100000, &o.faults.cutAfter);
+    if (is("--delay")) return ParseNumber(value, 10, 0, 100000, &o.faults.delayMs);
+    if (is("--refuse")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseStatus);
+    if (is("--unplug-after")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.unplugAfter);
+    if (!is("--profile")) return false;
+    setup->profile = value;
+    return true;
 }
 
 bool TakeFlagOption(const char* name, Setup* setup) {
-    if (!std::strcmp(name, "--pattern")) return (setup->options.patternImages = true), true;
-    if (!std::strcmp(name, "--no-pace")) return (setup->options.pace = false), true;
-    if (!std::strcmp(name, "--silent")) return (setup->options.faults.silent = true), true;
-    if (!std::strcmp(name, "--verbose")) return (setup->verbose = true), true;
-    return false;
+    bool* flag = !std::strcmp(name, "--pattern")  ? &setup->options.patternImages
+                 : !std::strcmp(name, "--silent") ? &setup->options.faults.silent
+                 : !std::strcmp(name, "--verbose") ? &setup->verbose
+                                                   : nullptr;
+    if (flag) *flag = true;
+    if (!std::strcmp(name, "--no-pace")) setup->options.pace = false;
+    return flag || !std::strcmp(name, "--no-pace");
 }
 
 bool ParseArguments(int argc, char** argv, Setup* setup) {
@@ -104,7 +120,8 @@ bool ParseArguments(int argc, char** argv, Setup* setup) {
             i++;
             continue;
         }
-        std::fprintf(stderr, "tarnwick-unit-sim: cannot use option '%s'%s\n", argv[i], i + 1 < argc ? "" : " (missing value?)");
+        const char* hint = i + 1 < argc ? "" : " (missing value?)";
+        std::fprintf(stderr, "tarnwick-unit-sim: cannot use option '%s'%s\n", argv[i], hint);
         return false;
     }
     return true;

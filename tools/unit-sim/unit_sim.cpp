@@ -19,7 +19,8 @@ constexpr auto PARTIAL_REQUEST_LIMIT = std::chrono::milliseconds(50);
 constexpr auto RAW_DELIVERY_LIMIT = std::chrono::milliseconds(200);
 
 Clock::duration WireTime(size_t bytes) {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(static_cast<double>(bytes) * BYTE_TIME_US));
+    std::chrono::duration<double, std::micro> wire(static_cast<double>(bytes) * BYTE_TIME_US);
+    return std::chrono::duration_cast<Clock::duration>(wire);
 }
 
 void DoUnplug(UnitSim::State& s) {
@@ -74,8 +75,14 @@ void LogRequest(UnitSim::State& s, const Request& request) {
     s.requests.push_back(request);
 }
 
+bool Paced(UnitSim::State& s) {
+    std::lock_guard<std::mutex> hold(s.lock);
+    return s.options.pace;
+}
+
+// Paced, a request counts as received once its last byte would have come.
 void HandleRequest(UnitSim::State& s, const std::vector<uint8_t>& bytes) {
-    if (s.options.pace) std::this_thread::sleep_until(s.firstByteAt + WireTime(bytes.size()));
+    if (Paced(s)) std::this_thread::sleep_until(s.firstByteAt + WireTime(bytes.size()));
     std::vector<uint8_t> reply;
     int delayMs = 0;
     bool pace = false;
