@@ -115,6 +115,7 @@ bool TakeFlagOption(const char* name, Setup* setup) {
 bool ParseArguments(int argc, char** argv, Setup* setup) {
     setup->options.pace = true;
     for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return false;
         if (TakeFlagOption(argv[i], setup)) continue;
         if (i + 1 < argc && TakeValueOption(argv[i], argv[i + 1], setup)) {
             i++;
@@ -159,8 +160,9 @@ void PrintRequests(unitsim::UnitSim* sim) {
 int main(int argc, char** argv) {
     Setup setup;
     if (!ParseArguments(argc, argv, &setup)) {
-        std::fputs(kUsage, stderr);
-        return 2;
+        bool help = argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"));
+        std::fputs(kUsage, help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     unitsim::UnitSim sim(setup.options);
     if (setup.profile && !LoadProfileImages(setup.profile, &sim)) return 1;
