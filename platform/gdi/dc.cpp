@@ -1,0 +1,150 @@
+// Device contexts: their creation, their separate drawing state, and pixel access.
+#include <QPainter>
+
+#include <unordered_set>
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/ui/window_internal.h"
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+std::unordered_set<Hdc>& LiveDcs() {
+    static std::unordered_set<Hdc> dcs;
+    return dcs;
+}
+
+Hdc NewDc() {
+    Hdc dc = new DcObject;
+    dc->pen = AsPen(GetStockObject(BLACK_PEN));
+    dc->brush = AsBrush(GetStockObject(WHITE_BRUSH));
+    dc->font = DefaultControlFont();
+    LiveDcs().insert(dc);
+    return dc;
+}
+
+// The stock one-pixel bitmap a new memory context holds.
+BitmapImpl* StockBitmap() {
+    static BitmapImpl* const bitmap = [] {
+        auto* b = new BitmapImpl;
+        b->kind = GDI_BITMAP;
+        b->stock = true;
+        b->image = QImage(1, 1, QImage::Format_RGB32);
+        b->image.fill(qRgb(0, 0, 0));
+        return b;
+    }();
+    return bitmap;
+}
+
+}  // namespace
+
+Hdc detail::NewWindowDc(Window* window, const QRect& clip) {
+    Hdc dc = NewDc();
+    dc->window = window;
+    dc->image = &window->surface;
+    dc->clip = clip.intersected(window->surface.rect());
+    return dc;
+}
+
+void detail::FreeDc(Hdc dc) {
+    if (!IsLiveDc(dc)) return;
+    EndPainter(dc);
+    LiveDcs().erase(dc);
+    delete dc;
+}
+
+bool detail::IsLiveDc(Hdc dc) {
+    return dc != nullptr && LiveDcs().count(dc) != 0;
+}
+
+QPainter* detail::PainterOf(Hdc dc) {
+    if (dc->painter == nullptr) {
+        dc->painter = new QPainter(dc->image);
+        dc->painter->setRenderHint(QPainter::Antialiasing, false);
+        dc->painter->setRenderHint(QPainter::TextAntialiasing, false);
+        dc->painter->setClipRect(DrawableRect(dc));
+    }
+    return dc->painter;
+}
+
+void detail::EndPainter(Hdc dc) {
+    if (dc->painter == nullptr) return;
+    dc->painter->end();
+    delete dc->painter;
+    dc->painter = nullptr;
+}
+
+void detail::EndPaintersOn(const QImage* image) {
+    for (Hdc dc : LiveDcs()) {
+        if (dc->image == image) EndPainter(dc);
+    }
+}
+
+QRect detail::DrawableRect(Hdc dc) {
+    return dc->image == nullptr ? QRect() : dc->clip.intersected(dc->image->rect());
+}
+
+Hdc CreateCompatibleDC(Hdc) {
+    Hdc dc = NewDc();
+    dc->bitmap = StockBitmap();
+    dc->image = &dc->bitmap->image;
+    dc->clip = dc->image->rect();
+    return dc;
+}
+
+int DeleteDC(Hdc dc) {
+    if (!IsLiveDc(dc) || dc->window != nullptr) return 0;
+    FreeDc(dc);
+    return 1;
+}
+
+int MoveToEx(Hdc dc, int x, int y, Point* previous) {
+    if (!IsLiveDc(dc)) return 0;
+    if (previous != nullptr) *previous = Point{dc->position.x(), dc->position.y()};
+    dc->position = QPoint(x, y);
+    return 1;
+}
+
+uint32_t SetTextAlign(Hdc dc, uint32_t align) {
+    if (!IsLiveDc(dc)) return 0;
+    uint32_t previous = dc->align;
+    dc->align = align;
+    return previous;
+}
+
+Colorref SetTextColor(Hdc dc, Colorref color) {
+    if (!IsLiveDc(dc)) return CLR_INVALID;
+    Colorref previous = dc->textColor;
+    dc->textColor = color & 0xFFFFFF;
+    return previous;
+}
+
+Colorref SetBkColor(Hdc dc, Colorref color) {
+    if (!IsLiveDc(dc)) return CLR_INVALID;
+    Colorref previous = dc->bkColor;
+    dc->bkColor = color & 0xFFFFFF;
+    return previous;
+}
+
+int SetBkMode(Hdc dc, int mode) {
+    if (!IsLiveDc(dc) || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    int previous = dc->bkMode;
+    dc->bkMode = mode;
+    return previous;
+}
+
+Colorref GetPixel(Hdc dc, int x, int y) {
+    if (!IsLiveDc(dc) || dc->image == nullptr || !dc->image->rect().contains(x, y)) return CLR_INVALID;
+    return FromRgb(dc->image->pixel(x, y));
+}
+
+Colorref SetPixel(Hdc dc, int x, int y, Colorref color) {
+    if (!IsLiveDc(dc) || !DrawableRect(dc).contains(x, y)) return CLR_INVALID;
+    dc->image->setPixel(x, y, ToRgb(color));
+    return color & 0xFFFFFF;
+}
+
+}  // namespace plat

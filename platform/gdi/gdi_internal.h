@@ -1,0 +1,99 @@
+// The layer's inside view of drawing objects and device contexts. Only platform/ui
+// and platform/gdi include this header.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+
+#include "platform/gdi/gdi.h"
+
+class QPainter;
+
+namespace plat::detail {
+
+struct Window;
+
+enum GdiKind : uint8_t { GDI_PEN = 1, GDI_BRUSH, GDI_FONT, GDI_BITMAP };
+
+struct PenImpl : PenObject {
+    int style = PS_SOLID;
+    int width = 0;
+    QRgb rgb = 0;
+    bool stock = false;
+};
+
+struct BrushImpl : BrushObject {
+    QRgb rgb = 0;
+    bool hollow = false;
+    bool stock = false;
+};
+
+struct FontImpl : FontObject {
+    QFont font;
+    int ascent = 0;
+    int descent = 0;
+    int escapement = 0;
+    bool stock = false;
+};
+
+struct BitmapImpl : BitmapObject {
+    QImage image;
+    bool stock = false;
+};
+
+}  // namespace plat::detail
+
+namespace plat {
+
+struct DcObject {
+    QImage* image = nullptr;
+    detail::Window* window = nullptr;  // a window's context
+    detail::BitmapImpl* bitmap = nullptr;
+    detail::PenImpl* pen = nullptr;
+    detail::BrushImpl* brush = nullptr;
+    detail::FontImpl* font = nullptr;
+    Colorref textColor = 0;
+    Colorref bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    uint32_t align = TA_LEFT | TA_TOP;
+    QPoint position;
+    QRect clip;  // in image coordinates; empty clips everything
+    QPainter* painter = nullptr;
+};
+
+}  // namespace plat
+
+namespace plat::detail {
+
+inline QRgb ToRgb(Colorref c) {
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+inline Colorref FromRgb(QRgb rgb) {
+    return RGB(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)), static_cast<uint8_t>(qBlue(rgb)));
+}
+
+PenImpl* AsPen(Hgdiobj object);
+BrushImpl* AsBrush(Hgdiobj object);
+FontImpl* AsFont(Hgdiobj object);
+BitmapImpl* AsBitmap(Hgdiobj object);
+
+// The font of controls without WM_SETFONT, which is also the system font of a context.
+FontImpl* DefaultControlFont();
+
+// Contexts (dc.cpp).
+Hdc NewWindowDc(Window* window, const QRect& clip);
+void FreeDc(Hdc dc);
+bool IsLiveDc(Hdc dc);
+// A painter on the context's image, begun on first use and ended with the context.
+QPainter* PainterOf(Hdc dc);
+void EndPainter(Hdc dc);
+// Ends the painters of every context drawing into this image (before it changes).
+void EndPaintersOn(const QImage* image);
+// The rectangle a context may draw into: its clip within its image.
+QRect DrawableRect(Hdc dc);
+
+}  // namespace plat::detail

@@ -1,0 +1,191 @@
+// Painting windows: the persistent image of each registered-class window, its
+// invalid and erase-pending state, and the paint contexts.
+#include <QPainter>
+#include <QWidget>
+
+#include <set>
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/painting.h"
+#include "platform/ui/loop_internal.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/window_internal.h"
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+// What the screen holds where nothing was painted yet: the main window's grey.
+const QRgb kUncoveredGrey = qRgb(0xB0, 0xB0, 0xB0);
+
+// Serials (creation order) of the registered-class windows that are invalid.
+std::set<uintptr_t>& InvalidWindows() {
+    static std::set<uintptr_t> invalid;
+    return invalid;
+}
+
+QRect FromRect(const Rect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+Rect ToRect(const QRect& r) {
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool OnScreen(const Window* window) {
+    return window->widget != nullptr && window->widget->isVisible();
+}
+
+void ShowImage(Window* window, const QRect& area) {
+    if (OnScreen(window) && !area.isEmpty()) window->widget->repaint(area);
+}
+
+void PaintTree(Window* window) {
+    Hwnd handle = window->handle;
+    if (window->kind == Kind::Custom && window->invalid && OnScreen(window)) {
+        SendMessage(handle, WM_PAINT, 0, 0);
+    }
+    // The procedure may have created or destroyed windows: walk a copy by handle.
+    Window* still = FromHandle(handle);
+    if (still == nullptr) return;
+    std::vector<Hwnd> children;
+    for (Window* child : still->children) children.push_back(child->handle);
+    for (Hwnd child : children) {
+        Window* c = FromHandle(child);
+        if (c == nullptr) continue;
+        if (c->kind != Kind::Custom && c->invalid) {
+            c->invalid = false;
+            if (OnScreen(c)) c->widget->repaint();
+        }
+        PaintTree(c);
+    }
+}
+
+}  // namespace
+
+void detail::ResetSurface(Window* window) {
+    EndPaintersOn(&window->surface);
+    window->surface.fill(kUncoveredGrey);
+    MarkInvalid(window, window->surface.rect(), true);
+}
+
+void detail::ResizeSurface(Window* window, int width, int height) {
+    if (window->surface.width() == width && window->surface.height() == height) return;
+    EndPaintersOn(&window->surface);
+    QImage resized(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    if (!resized.isNull()) {
+        resized.fill(kUncoveredGrey);
+        if (!window->surface.isNull()) {
+            QPainter copy(&resized);
+            copy.drawImage(0, 0, window->surface);
+        }
+    }
+    QRect old = window->surface.rect();
+    window->surface = resized;
+    const uint32_t redraw = CS_HREDRAW | CS_VREDRAW;
+    bool whole = window->cls != nullptr && (window->cls->data.style & redraw) != 0;
+    QRegion fresh = QRegion(resized.rect()).subtracted(QRegion(old));
+    MarkInvalid(window, whole ? resized.rect() : fresh.boundingRect(), true);
+}
+
+void detail::MarkInvalid(Window* window, const QRect& rect, bool erase) {
+    if (window->kind != Kind::Custom) {
+        window->invalid = true;
+        window->widget->update(rect);
+        return;
+    }
+    QRect area = rect.intersected(window->surface.rect());
+    if (area.isEmpty()) return;
+    window->dirty = window->invalid ? window->dirty.united(area) : area;
+    window->invalid = true;
+    window->erasePending = window->erasePending || erase;
+    InvalidWindows().insert(window->serial);
+    RequestService();
+}
+
+void detail::AskAncestorToErase(Window* window) {
+    if (window->widget == nullptr || window->parent == nullptr) return;
+    QRect area = window->widget->geometry();
+    Window* ancestor = window->parent;
+    while (ancestor != nullptr && ancestor->kind != Kind::Custom) {
+        if (ancestor->parent == nullptr || ancestor->widget == nullptr) return;
+        area.translate(ancestor->widget->pos());
+        ancestor = ancestor->parent;
+    }
+    if (ancestor != nullptr) MarkInvalid(ancestor, area, true);
+}
+
+Window* detail::NextWindowToPaint() {
+    for (uintptr_t serial : InvalidWindows()) {
+        Window* window = FromHandle(reinterpret_cast<Hwnd>(serial));
+        if (window != nullptr && window->invalid && OnScreen(window)) return window;
+    }
+    return nullptr;
+}
+
+void detail::ForgetPaintState(Window* window) {
+    InvalidWindows().erase(window->serial);
+    EndPaintersOn(&window->surface);
+}
+
+Hdc BeginPaint(Hwnd hwnd, PaintStruct* paint) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr || window->kind != Kind::Custom || paint == nullptr) return nullptr;
+    QRect area = window->invalid ? window->dirty : QRect();
+    bool erase = window->erasePending;
+    window->invalid = false;
+    window->erasePending = false;
+    window->dirty = QRect();
+    InvalidWindows().erase(window->serial);
+    Hdc dc = NewWindowDc(window, area);
+    paint->dc = dc;
+    paint->paint = ToRect(area);
+    paint->erase = 0;
+    if (erase) paint->erase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<uintptr_t>(dc), 0) == 0 ? 1 : 0;
+    return dc;
+}
+
+int EndPaint(Hwnd hwnd, const PaintStruct* paint) {
+    if (paint == nullptr) return 0;
+    FreeDc(paint->dc);
+    if (Window* window = FromHandle(hwnd)) ShowImage(window, FromRect(paint->paint));
+    return 1;
+}
+
+Hdc GetDC(Hwnd hwnd) {
+    if (hwnd == nullptr) return CreateCompatibleDC(nullptr);
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr || window->kind != Kind::Custom) return nullptr;
+    return NewWindowDc(window, window->surface.rect());
+}
+
+int ReleaseDC(Hwnd hwnd, Hdc dc) {
+    if (!IsLiveDc(dc)) return 0;
+    Window* window = dc->window;
+    FreeDc(dc);
+    if (window != nullptr && FromHandle(hwnd) == window) ShowImage(window, window->surface.rect());
+    return 1;
+}
+
+int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr || window->widget == nullptr) return 0;
+    QRect whole = window->kind == Kind::Custom ? window->surface.rect() : window->widget->rect();
+    MarkInvalid(window, rect != nullptr ? FromRect(*rect) : whole, erase != 0);
+    return 1;
+}
+
+int UpdateWindow(Hwnd hwnd) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return 0;
+    if (window->kind != Kind::Custom && window->invalid) {
+        window->invalid = false;
+        if (OnScreen(window)) window->widget->repaint();
+    }
+    PaintTree(window);
+    return 1;
+}
+
+}  // namespace plat

@@ -1,0 +1,48 @@
+// Painting windows: the persistent image behind every window of a registered class,
+// invalidation, the erase-background message and the paint contexts.
+//
+// Contract:
+// - Every window of a registered class owns an image of its client area that keeps
+//   every pixel drawn into it until something draws over it. The screen shows that
+//   image; the window system's own redraws only copy it. So a paint that draws
+//   nothing somewhere leaves the previous picture there.
+// - The image starts, and starts again whenever the window turns from hidden to
+//   visible, as the grey 0xB0B0B0 of an uncovered screen, and the window is then
+//   invalid with an erase pending. A size change makes a CS_HREDRAW / CS_VREDRAW
+//   window invalid with erase; new area is grey.
+// - InvalidateRect(hwnd, rect, erase) marks the rectangle (the whole client area for
+//   none) for the next paint; with erase it also asks for an erase. Hiding or
+//   destroying a child asks its nearest registered-class ancestor for an erase and a
+//   paint of that area. Nothing else ever asks for an erase: WM_ERASEBKGND is sent
+//   only when the window becomes visible, is invalidated with erase, or loses a child
+//   over it.
+// - BeginPaint sends the pending WM_ERASEBKGND first (with the paint context in
+//   wParam; at most once per paint), marks the window valid, and gives a context that
+//   clips to the invalid rectangle; PaintStruct::erase is 1 when the erase message
+//   gave 0. EndPaint shows the image on the screen before it returns.
+// - UpdateWindow paints now, before it returns and without processing any other
+//   message: WM_PAINT to the window when it is visible and invalid, then likewise to
+//   each of its descendants, parent before children, in creation order. On a standard
+//   control InvalidateRect and UpdateWindow repaint the control.
+// - GetDC gives a context on the whole image; ReleaseDC shows what was drawn.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/ui/types.h"
+
+namespace plat {
+
+struct PaintStruct {
+    Hdc dc;
+    int erase;
+    Rect paint;
+};
+
+Hdc BeginPaint(Hwnd hwnd, PaintStruct* paint);
+int EndPaint(Hwnd hwnd, const PaintStruct* paint);
+Hdc GetDC(Hwnd hwnd);
+int ReleaseDC(Hwnd hwnd, Hdc dc);
+int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase);
+int UpdateWindow(Hwnd hwnd);
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+// The application object: every event passes the layer's routing first; the
+// numeric locale is set back to "C" right after it exists.
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleHints>
+
+#include <clocale>
+
+#include "platform/ui/application.h"
+#include "platform/ui/loop_internal.h"
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+int gDeliveryDepth = 0;
+int gArgc = 0;
+char** gArgv = nullptr;
+
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        ++gDeliveryDepth;
+        bool result = PreFilterEvent(receiver, event) || QApplication::notify(receiver, event);
+        --gDeliveryDepth;
+        return result;
+    }
+};
+
+// The original platform's look where the program relies on it: button-face grey
+// behind controls and statics, a 500-ms double click, no animations.
+void SetLook(QApplication* app) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = QApplication::style()->standardPalette();
+    const QColor face(0xF0, 0xF0, 0xF0);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Button, face);
+    QApplication::setPalette(palette);
+    app->styleHints()->setMouseDoubleClickInterval(500);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+}
+
+}  // namespace
+
+bool detail::PreFilterEvent(QObject* receiver, QEvent* event) {
+    if (InputHeld()) return HoldInputEvent(event);
+    return RouteKeyEvent(receiver, event);
+}
+
+int detail::DeliveryDepth() {
+    return gDeliveryDepth;
+}
+
+void StartApplication(int& argc, char** argv) {
+    if (QCoreApplication::instance() != nullptr) return;
+    gArgc = argc;
+    gArgv = argv;
+    auto* app = new Application(gArgc, gArgv);
+    // Qt set the whole locale from the environment: numbers go back to "C".
+    std::setlocale(LC_NUMERIC, "C");
+    app->setQuitOnLastWindowClosed(false);
+    SetLook(app);
+}
+
+const char* GetProgramPath() {
+    return gArgv != nullptr && gArgc > 0 && gArgv[0] != nullptr ? gArgv[0] : "";
+}
+
+}  // namespace plat

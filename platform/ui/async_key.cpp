@@ -1,0 +1,76 @@
+// The asynchronous Enter key: polled while a long loop holds the thread, it lets
+// the window system's events run while swallowing all user input, and notes Enter.
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "platform/ui/loop_internal.h"
+#include "platform/ui/message_loop.h"
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+bool gHolding = false;
+bool gEnterDown = false;
+bool gEnterPressed = false;
+
+bool IsEnter(const QEvent* event) {
+    int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool detail::InputHeld() {
+    return gHolding;
+}
+
+bool detail::HoldInputEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (IsEnter(event)) {
+            gEnterDown = true;
+            gEnterPressed = true;
+        }
+        return true;
+    case QEvent::KeyRelease:
+        if (IsEnter(event) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) gEnterDown = false;
+        return true;
+    case QEvent::Close:
+        // Refused, so the window stays.
+        event->ignore();
+        return true;
+    default: return IsUserInput(event->type());
+    }
+}
+
+int GetAsyncKeyState(uint32_t virtualKey) {
+    if (virtualKey != VK_RETURN || QCoreApplication::instance() == nullptr) return 0;
+    gHolding = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    gHolding = false;
+    int state = (gEnterDown ? ASYNC_KEY_DOWN : 0) | (gEnterPressed ? ASYNC_KEY_PRESSED : 0);
+    gEnterPressed = false;
+    return state;
+}
+
+}  // namespace plat

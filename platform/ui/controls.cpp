@@ -1,0 +1,292 @@
+// The standard controls as Qt widgets: push buttons, check boxes, group boxes,
+// static texts, one-line edits and drop-down lists, with their messages and their
+// click notification to the parent.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QValidator>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/ui/loop_internal.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/window_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+// An etched frame with its caption; it paints no background inside, so whatever
+// lies beneath shows through.
+class GroupBoxWidget : public QWidget {
+public:
+    explicit GroupBoxWidget(QWidget* parent) : QWidget(parent) {}
+    void SetCaption(const QString& caption) {
+        caption_ = caption;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QFontMetrics metrics(font());
+        int top = metrics.height() / 2;
+        QRect frame(0, top, width() - 1, height() - top - 1);
+        painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::white);
+        painter.drawRect(frame.adjusted(1, 1, 0, 0));
+        if (caption_.isEmpty()) return;
+        QString text = caption_;
+        text.remove(QLatin1Char('&'));
+        QRect band(6, 0, metrics.horizontalAdvance(text) + 4, metrics.height());
+        painter.fillRect(band, palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(band.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+
+private:
+    QString caption_;
+};
+
+// Without horizontal scrolling an edit accepts no more text than fits its width.
+class FitsWidthValidator : public QValidator {
+public:
+    explicit FitsWidthValidator(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override {
+        return QFontMetrics(edit_->font()).horizontalAdvance(input) <= AvailableWidth() ? Acceptable : Invalid;
+    }
+
+private:
+    // The line edit's text area less its inner margin of 2 on each side and the caret.
+    int AvailableWidth() const {
+        QMargins margins = edit_->textMargins();
+        return edit_->contentsRect().width() - margins.left() - margins.right() - 2 * 2 - 1;
+    }
+    QLineEdit* edit_;
+};
+
+// A one-line edit with a thin black border (WS_BORDER).
+class EditWidget : public QLineEdit {
+public:
+    EditWidget(QWidget* parent, bool border) : QLineEdit(parent), border_(border) {
+        setFrame(false);
+        if (border_) setTextMargins(1, 1, 1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (!border_) return;
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, width() - 1, height() - 1);
+    }
+
+private:
+    bool border_;
+};
+
+QPushButton* NewPushButton(Window* window, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setDefault((window->style & CONTROL_KIND_MASK) == BS_DEFPUSHBUTTON);
+    button->setAutoDefault(false);
+    Hwnd handle = window->handle;
+    QObject::connect(button, &QAbstractButton::clicked, [handle] {
+        if (Window* w = FromHandle(handle)) NotifyParent(w, BN_CLICKED);
+    });
+    return button;
+}
+
+QCheckBox* NewCheckBox(Window* window, const QString& text, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    Hwnd handle = window->handle;
+    QObject::connect(box, &QAbstractButton::clicked, [handle] {
+        if (Window* w = FromHandle(handle)) NotifyParent(w, BN_CLICKED);
+    });
+    return box;
+}
+
+QLabel* NewStatic(Window* window, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    uint32_t kind = window->style & CONTROL_KIND_MASK;
+    Qt::Alignment horizontal = kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setWordWrap(kind != SS_ICON);
+    label->setAutoFillBackground(true);
+    // Statics take no clicks: they fall through to the window beneath.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (kind != SS_ICON) label->setText(text);
+    return label;
+}
+
+QComboBox* NewComboBox(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    return combo;
+}
+
+int CopyText(const std::string& text, uintptr_t size, intptr_t buffer) {
+    auto* out = reinterpret_cast<char*>(buffer);
+    if (out == nullptr || size == 0) return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<int>(n);
+}
+
+std::string TextOf(const Window* window) {
+    if (window->kind == Kind::Edit) return ToLatin1(static_cast<QLineEdit*>(window->widget)->text());
+    return window->text;
+}
+
+void SetText(Window* window, const char* text) {
+    window->text = text != nullptr ? text : "";
+    QString s = FromLatin1(text);
+    switch (window->kind) {
+    case Kind::Button:
+    case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(s); break;
+    case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(s); break;
+    case Kind::Static:
+        // Shown on the screen now, without processing any message.
+        static_cast<QLabel*>(window->widget)->setText(s);
+        window->widget->repaint();
+        break;
+    case Kind::Edit: {
+        auto* edit = static_cast<QLineEdit*>(window->widget);
+        edit->setText(s);
+        edit->setCursorPosition(0);
+        break;
+    }
+    default: break;
+    }
+}
+
+intptr_t ButtonMessage(Window* window, uint32_t message, uintptr_t wParam) {
+    auto* button = static_cast<QAbstractButton*>(window->widget);
+    switch (message) {
+    case BM_SETSTATE: button->setDown(wParam != 0); return 0;
+    case BM_GETSTATE: return (button->isDown() ? BST_PUSHED : 0) | (button->isChecked() ? 1 : 0);
+    case BM_SETCHECK:
+        if (window->kind == Kind::CheckBox) button->setChecked(wParam == BST_CHECKED);
+        return 0;
+    case BM_GETCHECK: return window->kind == Kind::CheckBox && button->isChecked() ? 1 : 0;
+    default: return 0;
+    }
+}
+
+intptr_t ComboMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    auto* combo = static_cast<QComboBox*>(window->widget);
+    switch (message) {
+    case CB_ADDSTRING: {
+        // Adding an item never makes a selection.
+        int current = combo->currentIndex();
+        combo->addItem(FromLatin1(reinterpret_cast<const char*>(lParam)));
+        combo->setCurrentIndex(current);
+        return combo->count() - 1;
+    }
+    case CB_SETCURSEL: {
+        auto index = static_cast<intptr_t>(wParam);
+        if (index < 0 || index >= combo->count()) {
+            combo->setCurrentIndex(-1);
+            return CB_ERR;
+        }
+        combo->setCurrentIndex(static_cast<int>(index));
+        return index;
+    }
+    case CB_GETCURSEL: return combo->currentIndex() < 0 ? CB_ERR : combo->currentIndex();
+    case CB_GETCOUNT: return combo->count();
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool ControlKindFor(const char* className, uint32_t style, Kind* kind) {
+    if (className == nullptr) return false;
+    uint32_t field = style & CONTROL_KIND_MASK;
+    if (strcasecmp(className, "BUTTON") == 0) {
+        *kind = field == BS_AUTOCHECKBOX ? Kind::CheckBox : field == BS_GROUPBOX ? Kind::GroupBox : Kind::Button;
+    } else if (strcasecmp(className, "STATIC") == 0) {
+        *kind = Kind::Static;
+    } else if (strcasecmp(className, "EDIT") == 0) {
+        *kind = Kind::Edit;
+    } else if (strcasecmp(className, "COMBOBOX") == 0) {
+        *kind = Kind::ComboBox;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) {
+    QString s = FromLatin1(text);
+    QWidget* widget = nullptr;
+    switch (window->kind) {
+    case Kind::Button: widget = NewPushButton(window, s, parent); break;
+    case Kind::CheckBox: widget = NewCheckBox(window, s, parent); break;
+    case Kind::GroupBox: {
+        auto* group = new GroupBoxWidget(parent);
+        group->SetCaption(s);
+        widget = group;
+        break;
+    }
+    case Kind::Static: widget = NewStatic(window, s, parent); break;
+    case Kind::Edit: {
+        auto* edit = new EditWidget(parent, (window->style & WS_BORDER) != 0);
+        if ((window->style & ES_AUTOHSCROLL) == 0) edit->setValidator(new FitsWidthValidator(edit));
+        edit->setText(s);
+        widget = edit;
+        break;
+    }
+    case Kind::ComboBox: widget = NewComboBox(parent); break;
+    default: return nullptr;
+    }
+    widget->setFont(DefaultControlFont()->font);
+    widget->setFocusPolicy(window->kind == Kind::Static || window->kind == Kind::GroupBox ? Qt::NoFocus
+                                                                                           : Qt::ClickFocus);
+    window->text = text != nullptr ? text : "";
+    return widget;
+}
+
+intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case WM_SETTEXT: SetText(window, reinterpret_cast<const char*>(lParam)); return 1;
+    case WM_GETTEXT: return CopyText(TextOf(window), wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<intptr_t>(TextOf(window).size());
+    case WM_SETFONT:
+        window->font = reinterpret_cast<Hfont>(wParam);
+        if (FontImpl* font = AsFont(window->font)) window->widget->setFont(font->font);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<intptr_t>(window->font);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        DeliverKeyToControl(window->widget, message, wParam, lParam, window->kind != Kind::Edit);
+        return 0;
+    default: break;
+    }
+    bool button = window->kind == Kind::Button || window->kind == Kind::CheckBox;
+    if (button && message >= BM_GETCHECK && message <= BM_SETSTATE) return ButtonMessage(window, message, wParam);
+    if (window->kind == Kind::ComboBox && message >= CB_ADDSTRING && message <= CB_GETCOUNT) {
+        return ComboMessage(window, message, wParam, lParam);
+    }
+    // Everything else, a child's WM_COMMAND included, is dropped here.
+    return 0;
+}
+
+void NotifyParent(Window* window, uint16_t code) {
+    if (window->parent == nullptr) return;
+    SendMessage(window->parent->handle, WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(window->id), code),
+                reinterpret_cast<intptr_t>(window->handle));
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,60 @@
+// The layer's inside view of the message queue, shared by the loop, the timers, the
+// key routing, the modal loops and the test drivers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/ui/types.h"
+
+class QObject;
+class QEvent;
+
+namespace plat::detail {
+
+void Enqueue(const Msg& msg);
+// Queues the message to be the next one taken (TranslateMessage's WM_CHAR).
+void EnqueueFront(const Msg& msg);
+// Queues a mouse move, replacing a move of the same window still waiting.
+void EnqueueMouseMove(const Msg& msg);
+bool IsQueued(Hwnd hwnd, uint32_t message, uintptr_t wParam);
+void RemoveQueued(const std::function<bool(const Msg&)>& match);
+int CountQueued(Hwnd hwnd, uint32_t message);
+bool TakeQueued(Msg* msg, bool remove);
+
+// Asks for the queue to be served: wakes a waiting GetMessage, and inside a nested
+// loop (a modal dialog, a menu, a control's own menu) dispatches the queued messages
+// and paints from that loop.
+void RequestService();
+
+// Every event of the application passes here first; true means consumed.
+bool PreFilterEvent(QObject* receiver, QEvent* event);
+// How many event deliveries are running now, nested.
+int DeliveryDepth();
+
+// Runs while a layer modal loop (message box, dialog, file dialog, pop-up menu) is open.
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
+
+// How many layer modal loops are open now.
+int ModalDepth();
+
+// Key routing and the asynchronous Enter key (key_routing.cpp, async_key.cpp).
+bool RouteKeyEvent(QObject* receiver, QEvent* event);
+bool HoldInputEvent(QEvent* event);
+bool InputHeld();
+// Delivers a key message to a standard control's widget as typed.
+void DeliverKeyToControl(QObject* widget, uint32_t message, uintptr_t wParam, intptr_t lParam, bool withText);
+int QtKeyForVirtualKey(uint32_t virtualKey);
+// The application's frames of program top-level windows (not dialogs).
+bool IsProgramFrame(QObject* widget);
+
+// Timers (timers.cpp).
+void KillTimersOf(Hwnd hwnd);
+
+}  // namespace plat::detail

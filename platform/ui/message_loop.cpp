@@ -1,0 +1,241 @@
+// The message queue and the program's loop: getting, translating, dispatching,
+// sending and posting messages, and serving the queue from nested loops.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <deque>
+
+#include "platform/gdi/painting.h"
+#include "platform/ui/loop_internal.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/window_internal.h"
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+std::deque<Msg> gQueue;
+bool gQuitPosted = false;
+int gQuitCode = 0;
+
+// While GetMessage or PeekMessage processes the window system's events, the depth of
+// event delivery at which it does so; events delivered one level deeper come
+// straight from that pump, deeper ones from a nested loop.
+bool gPumping = false;
+int gPumpDepth = 0;
+bool gServicePending = false;
+int gModalDepth = 0;
+
+const QEvent::Type kServiceEvent = static_cast<QEvent::Type>(QEvent::User + 0x51);
+
+void DrainFromNestedLoop();
+
+class ServiceAgent : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != kServiceEvent) return QObject::event(event);
+        gServicePending = false;
+        if (InputHeld()) return true;
+        if (gPumping && DeliveryDepth() == gPumpDepth + 1) return true;  // GetMessage takes them
+        DrainFromNestedLoop();
+        return true;
+    }
+};
+
+ServiceAgent* Agent() {
+    static ServiceAgent* agent = new ServiceAgent;
+    return agent;
+}
+
+void PaintWaitingWindows() {
+    std::vector<Hwnd> waiting;
+    for (Window* window : WindowsInCreationOrder()) {
+        if (window->kind == Kind::Custom && window->invalid) waiting.push_back(window->handle);
+    }
+    for (Hwnd hwnd : waiting) {
+        Window* window = FromHandle(hwnd);
+        if (window != nullptr && window->invalid && window->widget->isVisible()) SendMessage(hwnd, WM_PAINT, 0, 0);
+    }
+}
+
+// A nested loop (a message box, a menu, a control's own menu) serves the queue
+// itself: queued messages, then paints. Accelerators are not translated there.
+void DrainFromNestedLoop() {
+    Msg msg;
+    while (TakeQueued(&msg, true)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    PaintWaitingWindows();
+}
+
+// Processes the window system's events once, waiting for one when asked to.
+void PumpWindowSystem(bool wait) {
+    bool wasPumping = gPumping;
+    int wasDepth = gPumpDepth;
+    gPumping = true;
+    gPumpDepth = DeliveryDepth();
+    QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    // Widgets of destroyed windows go once no event handler runs.
+    if (DeliveryDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gPumping = wasPumping;
+    gPumpDepth = wasDepth;
+}
+
+bool NextMessage(Msg* msg, bool remove) {
+    if (TakeQueued(msg, remove)) return true;
+    if (gQuitPosted) {
+        *msg = Msg{nullptr, WM_QUIT, static_cast<uintptr_t>(gQuitCode), 0};
+        if (remove) gQuitPosted = false;
+        return true;
+    }
+    if (Window* window = NextWindowToPaint()) {
+        *msg = Msg{window->handle, WM_PAINT, 0, 0};
+        return true;
+    }
+    return false;
+}
+
+uint32_t CharacterOfKey(uintptr_t key, intptr_t keyData) {
+    if (uint32_t recorded = KeyDataCharacter(keyData)) return recorded;
+    if ((keyData & (KEYDATA_CONTROL | KEYDATA_ALT)) != 0) return 0;
+    if (key >= '0' && key <= '9') return static_cast<uint32_t>(key);
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) return static_cast<uint32_t>('0' + (key - VK_NUMPAD0));
+    if (key >= 'A' && key <= 'Z') {
+        return static_cast<uint32_t>((keyData & KEYDATA_SHIFT) != 0 ? key : key - 'A' + 'a');
+    }
+    switch (key) {
+    case VK_SPACE:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_BACK:
+    case VK_TAB: return static_cast<uint32_t>(key);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void detail::Enqueue(const Msg& msg) {
+    gQueue.push_back(msg);
+    RequestService();
+}
+
+void detail::EnqueueFront(const Msg& msg) {
+    gQueue.push_front(msg);
+    RequestService();
+}
+
+void detail::EnqueueMouseMove(const Msg& msg) {
+    if (!gQueue.empty() && gQueue.back().message == WM_MOUSEMOVE && gQueue.back().hwnd == msg.hwnd) {
+        gQueue.back() = msg;
+    } else {
+        gQueue.push_back(msg);
+    }
+    RequestService();
+}
+
+bool detail::IsQueued(Hwnd hwnd, uint32_t message, uintptr_t wParam) {
+    for (const Msg& m : gQueue) {
+        if (m.hwnd == hwnd && m.message == message && m.wParam == wParam) return true;
+    }
+    return false;
+}
+
+void detail::RemoveQueued(const std::function<bool(const Msg&)>& match) {
+    std::erase_if(gQueue, match);
+}
+
+int detail::CountQueued(Hwnd hwnd, uint32_t message) {
+    int n = 0;
+    for (const Msg& m : gQueue) n += (m.hwnd == hwnd && m.message == message) ? 1 : 0;
+    return n;
+}
+
+bool detail::TakeQueued(Msg* msg, bool remove) {
+    if (gQueue.empty()) return false;
+    *msg = gQueue.front();
+    if (remove) gQueue.pop_front();
+    return true;
+}
+
+void detail::RequestService() {
+    if (QCoreApplication::instance() == nullptr) return;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+    if (gServicePending) return;
+    gServicePending = true;
+    QCoreApplication::postEvent(Agent(), new QEvent(kServiceEvent));
+}
+
+ModalScope::ModalScope() {
+    ++gModalDepth;
+    // Whatever waits already is served from the modal loop.
+    RequestService();
+}
+
+ModalScope::~ModalScope() {
+    --gModalDepth;
+}
+
+int detail::ModalDepth() {
+    return gModalDepth;
+}
+
+int GetMessage(Msg* msg, Hwnd, uint32_t, uint32_t) {
+    if (msg == nullptr) return -1;
+    while (!NextMessage(msg, true)) PumpWindowSystem(true);
+    return msg->message == WM_QUIT ? 0 : 1;
+}
+
+int PeekMessage(Msg* msg, Hwnd, uint32_t, uint32_t, uint32_t remove) {
+    if (msg == nullptr) return 0;
+    PumpWindowSystem(false);
+    return NextMessage(msg, remove == PM_REMOVE) ? 1 : 0;
+}
+
+int TranslateMessage(const Msg* msg) {
+    if (msg == nullptr || msg->message != WM_KEYDOWN) return 0;
+    uint32_t character = CharacterOfKey(msg->wParam, msg->lParam);
+    if (character == 0) return 0;
+    EnqueueFront(Msg{msg->hwnd, WM_CHAR, character, msg->lParam});
+    return 1;
+}
+
+intptr_t DispatchMessage(const Msg* msg) {
+    if (msg == nullptr || FromHandle(msg->hwnd) == nullptr) return 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        auto proc = reinterpret_cast<TimerProc>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, 0);
+        return 0;
+    }
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    gQuitPosted = true;
+    gQuitCode = exitCode;
+    RequestService();
+}
+
+intptr_t SendMessage(Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return 0;
+    if (window->proc != nullptr) return window->proc(hwnd, message, wParam, lParam);
+    return ControlProc(window, message, wParam, lParam);
+}
+
+int PostMessage(Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (hwnd != nullptr && FromHandle(hwnd) == nullptr) return 0;
+    Enqueue(Msg{hwnd, message, wParam, lParam});
+    return 1;
+}
+
+intptr_t CallWindowProc(WndProc proc, Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+}  // namespace plat

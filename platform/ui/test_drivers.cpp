@@ -1,0 +1,304 @@
+// Test drivers: simulated window-system input, running the loop, reading pixels
+// and answering modal windows.
+#include <QAbstractEventDispatcher>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/loop_internal.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/test_drivers.h"
+#include "platform/ui/window_internal.h"
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+QWindow* KeyboardWindow() {
+    if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+    for (Window* window : WindowsInCreationOrder()) {
+        if (window->frame != nullptr && window->frame->isVisible()) return window->frame->windowHandle();
+    }
+    return nullptr;
+}
+
+Qt::KeyboardModifiers Modifiers(uintptr_t flags, uint32_t vk) {
+    Qt::KeyboardModifiers m;
+    if (flags & MK_SHIFT) m |= Qt::ShiftModifier;
+    if (flags & MK_CONTROL) m |= Qt::ControlModifier;
+    if (vk >= VK_NUMPAD0 && vk <= VK_DECIMAL) m |= Qt::KeypadModifier;
+    return m;
+}
+
+PixelImage FromImage(const QImage& source) {
+    PixelImage out;
+    if (source.isNull()) return out;
+    QImage image = source.convertToFormat(QImage::Format_RGB32);
+    out.width = image.width();
+    out.height = image.height();
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < out.width; ++x) {
+            QRgb p = row[x];
+            out.pixels[static_cast<size_t>(y) * out.width + x] =
+                RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
+        }
+    }
+    return out;
+}
+
+int CopyOut(const QString& text, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    std::string s = ToLatin1(text);
+    size_t n = std::min(s.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, s.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+QMenu* ActiveMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* FindAction(QMenu* menu, uint16_t command) {
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) {
+            if (QAction* found = FindAction(action->menu(), command)) return found;
+        } else if (!action->isSeparator() && action->data().toInt() == command) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// The root of the open pop-up: sub-menus are children of the menu that holds them.
+QMenu* RootMenu(QMenu* menu) {
+    while (auto* parent = qobject_cast<QMenu*>(menu->parentWidget())) menu = parent;
+    return menu;
+}
+
+void CloseMenus() {
+    for (int guard = 0; guard < 16 && QApplication::activePopupWidget() != nullptr; ++guard) {
+        QApplication::activePopupWidget()->close();
+    }
+}
+
+bool ProcessOnce() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    bool busy = dispatcher != nullptr && dispatcher->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    if (DeliveryDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Msg msg;
+    while (TakeQueued(&msg, true)) {
+        busy = true;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    std::vector<Hwnd> painted;
+    while (Window* window = NextWindowToPaint()) {
+        if (std::find(painted.begin(), painted.end(), window->handle) != painted.end()) break;
+        painted.push_back(window->handle);
+        SendMessage(window->handle, WM_PAINT, 0, 0);
+        busy = true;
+    }
+    return busy;
+}
+
+}  // namespace
+
+void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press) {
+    QWindow* target = KeyboardWindow();
+    if (target == nullptr) return;
+    QString text = character != 0 ? QString(QChar(static_cast<char16_t>(character))) : QString();
+    auto* event = new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyForVirtualKey(virtualKey),
+                                Modifiers(modifiers, virtualKey), text);
+    QCoreApplication::postEvent(target, event);
+}
+
+void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character) {
+    SimulateKey(virtualKey, modifiers, character, true);
+    SimulateKey(virtualKey, modifiers, character, false);
+}
+
+void SimulateMouse(Hwnd hwnd, uint32_t message, int x, int y, uintptr_t keyFlags) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return;
+    QWidget* top = window->widget->window();
+    QWindow* target = top->windowHandle();
+    if (target == nullptr) return;
+    QPoint local = window->widget->mapTo(top, QPoint(x, y));
+    QPoint global = top->mapToGlobal(local);
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (message) {
+    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    default: break;
+    }
+    Qt::MouseButtons buttons;
+    if (keyFlags & MK_LBUTTON) buttons |= Qt::LeftButton;
+    if (keyFlags & MK_RBUTTON) buttons |= Qt::RightButton;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) buttons |= button;
+    if (type == QEvent::MouseButtonRelease) buttons &= ~Qt::MouseButtons(button);
+    Qt::KeyboardModifiers modifiers = Modifiers(keyFlags, 0);
+    QCoreApplication::postEvent(target, new QMouseEvent(type, local, local, global, button, buttons, modifiers));
+}
+
+void SimulateClick(Hwnd hwnd, int x, int y) {
+    SimulateMouse(hwnd, WM_LBUTTONDOWN, x, y, 0);
+    SimulateMouse(hwnd, WM_LBUTTONUP, x, y, 0);
+}
+
+void PumpMessages() {
+    int idle = 0;
+    for (int round = 0; round < 1000 && idle < 2; ++round) idle = ProcessOnce() ? 0 : idle + 1;
+}
+
+void PumpMessagesFor(uint32_t milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(milliseconds), &loop, &QEventLoop::quit);
+    RequestService();
+    loop.exec();
+    PumpMessages();
+}
+
+int CountQueuedMessages(Hwnd hwnd, uint32_t message) {
+    return CountQueued(hwnd, message);
+}
+
+PixelImage GetWindowImage(Hwnd hwnd) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr || window->kind != Kind::Custom) return PixelImage{};
+    return FromImage(window->surface.copy());
+}
+
+PixelImage RenderWindow(Hwnd hwnd) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return PixelImage{};
+    return FromImage(window->widget->grab().toImage());
+}
+
+PixelImage ScreenImage(Hwnd hwnd) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return PixelImage{};
+    QWidget* top = window->widget->window();
+    QScreen* screen = top->screen();
+    if (screen == nullptr || top->windowHandle() == nullptr) return PixelImage{};
+    QPoint at = window->widget->mapTo(top, QPoint(0, 0));
+    QPixmap shot = screen->grabWindow(top->winId(), at.x(), at.y(), window->widget->width(), window->widget->height());
+    return FromImage(shot.toImage());
+}
+
+int SaveWindowPicture(Hwnd hwnd, const char* path) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr || path == nullptr) return 0;
+    return window->widget->grab().save(QString::fromLocal8Bit(path), "PNG") ? 1 : 0;
+}
+
+int GetActiveModalKind() {
+    if (ActiveMenu() != nullptr) return MODAL_POPUP_MENU;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (qobject_cast<QMessageBox*>(modal) != nullptr) return MODAL_MESSAGE_BOX;
+    if (qobject_cast<QFileDialog*>(modal) != nullptr) return MODAL_FILE_DIALOG;
+    if (qobject_cast<QDialog*>(modal) != nullptr) return MODAL_DIALOG;
+    return MODAL_NONE;
+}
+
+int GetActiveModalText(char* buffer, int size) {
+    if (QMenu* menu = ActiveMenu()) {
+        QStringList lines;
+        for (QAction* action : menu->actions()) lines << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return CopyOut(lines.join(QLatin1Char('\n')), buffer, size);
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) return CopyOut(box->text(), buffer, size);
+    if (modal != nullptr) return CopyOut(modal->windowTitle(), buffer, size);
+    return 0;
+}
+
+int CloseActiveModal(intptr_t result) {
+    if (ActiveMenu() != nullptr) {
+        CloseMenus();
+        return 1;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QMessageBox::StandardButton b = result == IDCANCEL ? QMessageBox::Cancel
+                                        : result == IDYES  ? QMessageBox::Yes
+                                        : result == IDNO   ? QMessageBox::No
+                                                           : QMessageBox::Ok;
+        if (QAbstractButton* button = box->button(b)) button->click();
+        return 1;
+    }
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        files->reject();
+        return 1;
+    }
+    if (Window* dialog = FromWidget(modal); dialog != nullptr && dialog->kind == Kind::Dialog) {
+        return EndDialog(dialog->handle, result);
+    }
+    return 0;
+}
+
+int ChooseActiveMenuItem(uint16_t command) {
+    QMenu* menu = ActiveMenu();
+    if (menu == nullptr) return 0;
+    QAction* action = FindAction(RootMenu(menu), command);
+    if (action == nullptr) return 0;
+    action->trigger();
+    CloseMenus();
+    return 1;
+}
+
+int ActiveMenuItemChecked(uint16_t command) {
+    QMenu* menu = ActiveMenu();
+    QAction* action = menu != nullptr ? FindAction(RootMenu(menu), command) : nullptr;
+    if (action == nullptr) return -1;
+    return action->isChecked() ? 1 : 0;
+}
+
+int GetActiveFileDialogState(FileDialogState* state) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || state == nullptr) return 0;
+    CopyOut(dialog->windowTitle(), state->title, sizeof state->title);
+    CopyOut(dialog->directory().absolutePath(), state->folder, sizeof state->folder);
+    CopyOut(dialog->selectedNameFilter(), state->filter, sizeof state->filter);
+    auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    CopyOut(nameField != nullptr ? nameField->text() : QString(), state->name, sizeof state->name);
+    CopyOut(dialog->defaultSuffix(), state->defaultSuffix, sizeof state->defaultSuffix);
+    state->save = dialog->acceptMode() == QFileDialog::AcceptSave ? 1 : 0;
+    QRect r = dialog->frameGeometry();
+    state->frame = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return 1;
+}
+
+int AcceptActiveFileDialog(const char* path) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || path == nullptr) return 0;
+    dialog->selectFile(FromLatin1(path));
+    static_cast<QDialog*>(dialog)->accept();
+    return 1;
+}
+
+}  // namespace plat

@@ -1,0 +1,82 @@
+// Test drivers: input given as the window system gives it, running the loop,
+// reading what windows show, and answering modal windows.
+//
+// Contract:
+// - SimulateKey and SimulateMouse queue real input events at the window system's
+//   level: nothing happens until events are processed (PumpMessages, GetMessage,
+//   a modal loop). A key goes to the widget that has the focus when it is delivered;
+//   a mouse event at client coordinates of a window goes to whatever widget lies
+//   there in that window's top-level window (statics let clicks through).
+//   Modifiers are MK_SHIFT and MK_CONTROL; the character is what the key types
+//   (0 for none); keypad keys (VK_NUMPAD0.., VK_ADD ...) carry the keypad flag.
+// - PumpMessages runs the loop until nothing is left: window-system events, queued
+//   messages (translated and dispatched, without accelerators) and paints.
+//   PumpMessagesFor does so for the given time, so timers fire meanwhile.
+// - GetWindowImage gives the persistent image of a registered-class window;
+//   RenderWindow draws the window with its children as they are now; ScreenImage
+//   gives what the screen shows of the window at this moment, without repainting.
+//   Pixels are 0x00BBGGRR; an image of a missing window is empty.
+// - The modal answers act on the modal window open now: a message box, a dialog of
+//   the layer, a file dialog or a pop-up menu; each gives 0 when there is none.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/types.h"
+
+namespace plat {
+
+void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press);
+// A press and its release.
+void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character);
+// message: WM_LBUTTONDOWN/UP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE.
+void SimulateMouse(Hwnd window, uint32_t message, int x, int y, uintptr_t keyFlags);
+// A left click: press and release at one point.
+void SimulateClick(Hwnd window, int x, int y);
+
+void PumpMessages();
+void PumpMessagesFor(uint32_t milliseconds);
+int CountQueuedMessages(Hwnd hwnd, uint32_t message);
+
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Colorref> pixels;
+    Colorref At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0xFFFFFFFF;
+    }
+};
+
+PixelImage GetWindowImage(Hwnd hwnd);
+PixelImage RenderWindow(Hwnd hwnd);
+PixelImage ScreenImage(Hwnd hwnd);
+// Saves RenderWindow as a PNG file; 1 on success.
+int SaveWindowPicture(Hwnd hwnd, const char* path);
+
+enum ModalKind { MODAL_NONE, MODAL_MESSAGE_BOX, MODAL_DIALOG, MODAL_FILE_DIALOG, MODAL_POPUP_MENU };
+int GetActiveModalKind();
+// The message box's text, the dialog's title, or the menu's item texts one a line.
+int GetActiveModalText(char* buffer, int size);
+// Clicks the message box button of that result, ends the dialog with it, cancels a
+// file dialog or closes a pop-up menu.
+int CloseActiveModal(intptr_t result);
+// Chooses the item with that command in the open pop-up menu (or its sub-menus).
+int ChooseActiveMenuItem(uint16_t command);
+// The check mark of the item with that command in the open pop-up menu: 1, 0, or -1.
+int ActiveMenuItemChecked(uint16_t command);
+
+struct FileDialogState {
+    char title[128];
+    char folder[512];
+    char filter[256];  // the selected filter as shown
+    char name[260];    // the name in the name field
+    char defaultSuffix[16];
+    int save;
+    Rect frame;  // outer rectangle on the screen
+};
+int GetActiveFileDialogState(FileDialogState* state);
+// Types the path into the open file dialog and presses its OK button.
+int AcceptActiveFileDialog(const char* path);
+
+}  // namespace plat

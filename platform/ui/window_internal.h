@@ -1,0 +1,111 @@
+// The layer's inside view of a window: the record behind a handle, its widgets and
+// its paint state. Only platform/ui and platform/gdi include this header.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/types.h"
+#include "platform/ui/window.h"
+
+class QWidget;
+class QMenuBar;
+class QObject;
+
+namespace plat::detail {
+
+enum class Kind { Custom, Button, CheckBox, GroupBox, Static, Edit, ComboBox, Dialog, FileDialog, Hook };
+
+struct WindowClassRecord {
+    std::string name;  // in capitals
+    WndClass data;
+};
+
+struct Window {
+    uintptr_t serial = 0;
+    Hwnd handle = nullptr;
+    Kind kind = Kind::Custom;
+    const WindowClassRecord* cls = nullptr;
+    WndProc proc = nullptr;
+    uint32_t style = 0;
+    int id = 0;
+    Window* parent = nullptr;
+    std::vector<Window*> children;  // creation order
+    QWidget* widget = nullptr;      // the client area: surface widget or control
+    QWidget* frame = nullptr;       // the top-level window, or null for a child
+    QMenuBar* menuBar = nullptr;
+    Hmenu menu = nullptr;
+    // Paint state of a registered-class window (see platform/gdi/painting.h).
+    QImage surface;
+    bool invalid = false;
+    bool erasePending = false;
+    QRect dirty;
+    std::string text;
+    Hfont font = nullptr;
+    // Dialogs.
+    DlgProc dialogProc = nullptr;
+    FileHookProc hookProc = nullptr;
+    intptr_t dialogResult = 0;
+    bool dialogEnded = false;
+    bool destroyed = false;
+};
+
+// The record a handle names, or null when it names no window (any more).
+Window* FromHandle(Hwnd hwnd);
+// The record whose client widget or frame is this object, or null.
+Window* FromWidget(const QObject* object);
+// The record of this widget or of its nearest ancestor that has one.
+Window* EnclosingWindow(QWidget* widget);
+
+Window* NewWindowRecord(Kind kind);
+void BindWidget(Window* window, QWidget* widget);
+void ForgetWindowRecord(Window* window);
+// Every live window in creation order.
+std::vector<Window*> WindowsInCreationOrder();
+
+const WindowClassRecord* FindClass(const char* name);
+
+// The surface-widget client of a registered-class window; the frame of a top-level.
+QWidget* CreateSurfaceWidget(Window* window, QWidget* parent);
+QWidget* CreateFrame(Window* window);
+void SetClientSize(Window* window, int width, int height);
+
+// Standard controls.
+bool ControlKindFor(const char* className, uint32_t style, Kind* kind);
+QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent);
+intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// A control's notification (BN_CLICKED) to its parent.
+void NotifyParent(Window* window, uint16_t code);
+
+// Paint state (platform/gdi/painting.cpp).
+void ResetSurface(Window* window);
+void ResizeSurface(Window* window, int width, int height);
+void MarkInvalid(Window* window, const QRect& rect, bool erase);
+void AskAncestorToErase(Window* window);
+Window* NextWindowToPaint();
+void ForgetPaintState(Window* window);
+
+// Menus and icons (menus.cpp, resources.cpp).
+QMenuBar* BuildMenuBar(Window* window, Hmenu menu);
+QImage IconImage(Hicon icon);
+
+// Geometry: places a window at client coordinates of its parent (a top-level window
+// at screen coordinates, with its outer size as the original platform measures it).
+void PlaceWindow(Window* window, int x, int y, int width, int height, bool move, bool size);
+
+// Qt conversions.
+QString FromLatin1(const char* text);
+std::string ToLatin1(const QString& text);
+
+// The top-level widget of an owner window, to parent a modal window on.
+QWidget* OwnerWidget(Hwnd owner);
+
+// Resources by number or name (names without regard to letter case).
+bool SameResourceId(const ResourceId& a, const ResourceId& b);
+
+}  // namespace plat::detail

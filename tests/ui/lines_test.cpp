@@ -1,0 +1,157 @@
+// LineTo: which pixels a one-pixel line sets (its end pixel left out, in every
+// direction), chained lines, clipping of far coordinates, and wide pens.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr Colorref kInk = 0x0000FF;  // red
+constexpr Colorref kPaper = 0xFFFFFF;
+
+// A white memory surface to draw on, read back pixel by pixel.
+class Surface {
+public:
+    Surface(int width, int height) : width_(width), height_(height) {
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateCompatibleBitmap(dc_, width, height);
+        SelectObject(dc_, bitmap_);
+        Rect all{0, 0, width, height};
+        FillRect(dc_, &all, static_cast<Hbrush>(GetStockObject(WHITE_BRUSH)));
+        pen_ = CreatePen(PS_SOLID, 0, kInk);
+        SelectObject(dc_, pen_);
+    }
+    ~Surface() {
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+        DeleteObject(pen_);
+    }
+    Hdc dc() const { return dc_; }
+    std::set<std::pair<int, int>> Inked() const {
+        std::set<std::pair<int, int>> inked;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (GetPixel(dc_, x, y) != kPaper) inked.insert({x, y});
+            }
+        }
+        return inked;
+    }
+
+private:
+    int width_, height_;
+    Hdc dc_;
+    Hbitmap bitmap_;
+    Hpen pen_;
+};
+
+struct LineCase {
+    const char* name;
+    Point from, to;
+    std::vector<std::pair<int, int>> pixels;
+};
+
+class ThinLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ThinLine, SetsEveryPixelUpToButNotIncludingTheEnd) {
+    const LineCase& c = GetParam();
+    Surface surface(20, 20);
+    MoveToEx(surface.dc(), c.from.x, c.from.y, nullptr);
+    LineTo(surface.dc(), c.to.x, c.to.y);
+    std::set<std::pair<int, int>> expected(c.pixels.begin(), c.pixels.end());
+    EXPECT_EQ(surface.Inked(), expected) << c.name;
+    EXPECT_EQ(GetPixel(surface.dc(), c.to.x, c.to.y), kPaper) << c.name << ": end pixel drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, ThinLine,
+    testing::Values(LineCase{"right", {2, 5}, {7, 5}, {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}}},
+                    LineCase{"left", {7, 5}, {2, 5}, {{7, 5}, {6, 5}, {5, 5}, {4, 5}, {3, 5}}},
+                    LineCase{"down", {4, 1}, {4, 5}, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
+                    LineCase{"up", {4, 5}, {4, 1}, {{4, 5}, {4, 4}, {4, 3}, {4, 2}}},
+                    LineCase{"down right", {1, 1}, {5, 5}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+                    LineCase{"up left", {5, 5}, {1, 1}, {{5, 5}, {4, 4}, {3, 3}, {2, 2}}},
+                    LineCase{"down left", {5, 1}, {1, 5}, {{5, 1}, {4, 2}, {3, 3}, {2, 4}}},
+                    LineCase{"up right", {1, 5}, {5, 1}, {{1, 5}, {2, 4}, {3, 3}, {4, 2}}},
+                    // An exact half rounds back towards the start, so the two
+                    // directions differ in the middle.
+                    LineCase{"shallow", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+                    LineCase{"shallow back", {4, 2}, {0, 0}, {{4, 2}, {3, 2}, {2, 1}, {1, 1}}},
+                    LineCase{"steep", {3, 0}, {4, 3}, {{3, 0}, {3, 1}, {4, 2}}},
+                    LineCase{"to itself", {3, 3}, {3, 3}, {}}),
+    [](const testing::TestParamInfo<LineCase>& param) {
+        std::string name = param.param.name;
+        for (char& ch : name) ch = ch == ' ' ? '_' : ch;
+        return name;
+    });
+
+TEST(LineTo, MovesTheCurrentPositionToTheEnd) {
+    Surface surface(10, 10);
+    Point previous{};
+    MoveToEx(surface.dc(), 1, 2, nullptr);
+    LineTo(surface.dc(), 6, 2);
+    MoveToEx(surface.dc(), 0, 0, &previous);
+    EXPECT_EQ(previous.x, 6);
+    EXPECT_EQ(previous.y, 2);
+}
+
+TEST(LineTo, AClosedChainOfFourLinesDrawsTheWholeFrameOnce) {
+    Surface surface(10, 10);
+    MoveToEx(surface.dc(), 1, 1, nullptr);
+    LineTo(surface.dc(), 6, 1);
+    LineTo(surface.dc(), 6, 4);
+    LineTo(surface.dc(), 1, 4);
+    LineTo(surface.dc(), 1, 1);
+    std::set<std::pair<int, int>> expected;
+    for (int x = 1; x <= 6; ++x) expected.insert({x, 1}), expected.insert({x, 4});
+    for (int y = 1; y <= 4; ++y) expected.insert({1, y}), expected.insert({6, y});
+    EXPECT_EQ(surface.Inked(), expected);
+}
+
+TEST(LineTo, FarCoordinatesAreCutAtTheEdgeWithThePixelsOfTheWholeLine) {
+    Surface surface(16, 16);
+    MoveToEx(surface.dc(), -32000, 3, nullptr);
+    LineTo(surface.dc(), 32000, 3);
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(GetPixel(surface.dc(), x, 3), kInk) << x;
+    // The extremes of int: a diagonal through the origin.
+    MoveToEx(surface.dc(), INT_MIN + 1, INT_MIN + 1, nullptr);
+    LineTo(surface.dc(), INT_MAX, INT_MAX);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(GetPixel(surface.dc(), k, k), kInk) << k;
+    // Entirely outside: nothing.
+    Surface empty(16, 16);
+    MoveToEx(empty.dc(), -100, 20, nullptr);
+    LineTo(empty.dc(), 100, 40);
+    EXPECT_TRUE(empty.Inked().empty());
+}
+
+TEST(LineTo, AWidePenDrawsBothEndsRoundedAndAsWideAsThePen) {
+    Surface surface(30, 30);
+    Hpen wide = CreatePen(PS_SOLID, 3, kInk);
+    SelectObject(surface.dc(), wide);
+    MoveToEx(surface.dc(), 5, 10, nullptr);
+    LineTo(surface.dc(), 20, 10);
+    EXPECT_EQ(GetPixel(surface.dc(), 20, 10), kInk) << "end included";
+    EXPECT_EQ(GetPixel(surface.dc(), 5, 10), kInk) << "start included";
+    EXPECT_EQ(GetPixel(surface.dc(), 23, 10), kPaper) << "no more than the cap";
+    int thickness = 0;
+    for (int y = 0; y < 30; ++y) thickness += GetPixel(surface.dc(), 12, y) == kInk ? 1 : 0;
+    EXPECT_EQ(thickness, 3);
+    EXPECT_EQ(GetPixel(surface.dc(), 20, 12), kPaper) << "no square corner";
+    DeleteObject(wide);
+}
+
+TEST(LineTo, ANullPenDrawsNothing) {
+    Surface surface(10, 10);
+    SelectObject(surface.dc(), GetStockObject(NULL_PEN));
+    MoveToEx(surface.dc(), 0, 5, nullptr);
+    LineTo(surface.dc(), 9, 5);
+    EXPECT_TRUE(surface.Inked().empty());
+}
+
+}  // namespace
