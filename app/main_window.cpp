@@ -1,0 +1,146 @@
+// Building the main window; see main_window.h.
+#include "app/main_window.h"
+
+#include <cstdio>
+
+#include "app/live_panel.h"
+#include "app/page_layouts.h"
+#include "app/page_switching.h"
+#include "app/program_entry.h"
+#include "app/setting_pages.h"
+#include "app/status_lines.h"
+#include "app/ui_hooks.h"
+#include "app/window_placement.h"
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "model/calibration.h"
+#include "model/profile.h"
+#include "platform/gdi/painting.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/window.h"
+#include "views/palette.h"
+
+plat::Hwnd gMainWindow;
+plat::Hwnd gPageButton[PAGE_COUNT + 1];
+plat::Hwnd gLiveValueControls[LIVE_VALUE_COUNT];
+plat::Hwnd gConnectionLine, gActivityLine;
+plat::Hwnd gConnectButton;
+plat::Hdc gBackDc;
+plat::Hinstance gInstance;
+
+namespace {
+
+constexpr uint32_t CHILD = plat::WS_CHILD | plat::WS_VISIBLE;
+constexpr int TITLE_SIZE = 256;
+constexpr int BACK_SURFACE_WIDTH = 1600, BACK_SURFACE_HEIGHT = 1200;
+
+struct PageButtonRow {
+    const char* caption;
+    int page;
+};
+
+// Top to bottom; page 9 has no button.
+const PageButtonRow kPageButtons[] = {
+    {"Parameters", PAGE_PARAMETERS},           {"MAF Emulation", PAGE_MAF_EMULATION},
+    {"Fuel Correction", PAGE_FUEL_CORRECTION}, {"Temp. Correction", PAGE_TEMP_CORRECTION},
+    {"MAF calibration", PAGE_MAF_CALIBRATION}, {"Knock calibration", PAGE_KNOCK_CALIBRATION},
+    {"NOS/Methanol", PAGE_NOS_METHANOL},       {"LS Switches", PAGE_LS_SWITCHES},
+    {"Log Viewer", PAGE_LOG_VIEWER},           {"Dash board", PAGE_DASHBOARD},
+};
+
+const char* const kLiveLabels[LIVE_VALUE_COUNT] = {"RPM:",     "MAP:", "MAFIn:", "MAFOut:", "FuelCorr:", "Throttle:",
+                                                   "IAT:",     "AFR:", "Speed:", "Inj.Duty:", "Knock:",  "LSSwitches:"};
+
+plat::Hwnd Child(const char* className, const char* text, uint32_t style, int x, int y, int w, int h,
+                 plat::Hwnd parent) {
+    return plat::CreateWindow(className, text, CHILD | style, x, y, w, h, parent, nullptr, gInstance, nullptr);
+}
+
+void ShowStatusLine(StatusLine line, const char* text) {
+    plat::SetWindowText(line == STATUS_CONNECTION_LINE ? gConnectionLine : gActivityLine, text);
+}
+
+void EnableConnectButton(int enable) {
+    plat::EnableWindow(gConnectButton, enable);
+}
+
+// The logic below the windows reaches them through these.
+void InstallWindowHooks() {
+    gStatusLineSink = ShowStatusLine;
+    gSwitchPageHook = SwitchPage;
+    gFillSettingPagesHook = FillSettingPages;
+    gRedrawCurrentPageHook = RedrawCurrentPage;
+    gRefreshLivePanelHook = RefreshLivePanel;
+    gSetTitleStatusHook = SetTitleStatus;
+    gEnableConnectButtonHook = EnableConnectButton;
+}
+
+void ReadConfiguration() {
+    ScanComPorts();
+    gPortSearchIndex = 0;
+    gComPortNumber = gFoundPorts[0];
+    StoreStartupValues();
+    ReadProfile("default.cfg");
+    ReadProfile("workmap.cfg");
+}
+
+void CreatePageButtons() {
+    for (int i = 0; i < static_cast<int>(sizeof kPageButtons / sizeof kPageButtons[0]); i++)
+        gPageButton[kPageButtons[i].page] =
+            Child("BUTTON", kPageButtons[i].caption, plat::BS_PUSHBUTTON, 10, 16 + 26 * i, 180, 24, gMainWindow);
+}
+
+// The frame is a captionless push button; the blank field covers its face but for a
+// 12-pixel band at the top and 2-pixel margins, so it reads as a raised border.
+void CreateLivePanel() {
+    plat::Hwnd frame = Child("BUTTON", "", plat::BS_PUSHBUTTON, 10, 332, 180, 348, gMainWindow);
+    Child("STATIC", "", plat::SS_LEFT, 2, 12, 176, 334, frame);
+    for (int k = 0; k < LIVE_VALUE_COUNT; k++)
+        Child("STATIC", kLiveLabels[k], plat::SS_RIGHT, 10, 8 + 20 * k, 80, 24, frame);
+    gConnectionLine = Child("STATIC", "", plat::SS_CENTER, 10, 276, 150, 20, frame);
+    gActivityLine = Child("STATIC", "", plat::SS_CENTER, 10, 304, 150, 20, frame);
+    plat::SendMessage(gConnectionLine, plat::WM_SETFONT, reinterpret_cast<uintptr_t>(gFontSmall), 0);
+    plat::SendMessage(gActivityLine, plat::WM_SETFONT, reinterpret_cast<uintptr_t>(gFontSmall), 0);
+    for (int k = 0; k < LIVE_VALUE_COUNT; k++)
+        gLiveValueControls[k] = Child("STATIC", "", plat::SS_RIGHT, 100, 8 + 20 * k, 50, 20, frame);
+}
+
+void CreateBackSurface() {
+    plat::Hdc screen = plat::GetDC(gMainWindow);
+    gBackDc = plat::CreateCompatibleDC(screen);
+    plat::SelectObject(gBackDc, plat::CreateCompatibleBitmap(screen, BACK_SURFACE_WIDTH, BACK_SURFACE_HEIGHT));
+    plat::ReleaseDC(gMainWindow, screen);
+}
+
+}  // namespace
+
+int CreateMainWindow(plat::Hinstance instance, int showCommand) {
+    InstallWindowHooks();
+    ReadConfiguration();
+    gInstance = instance;
+    CreatePalette();
+    gMainWindow = plat::CreateWindow(gMainClassName, "", plat::WS_OVERLAPPEDWINDOW, 100, 100, 1024, 760, nullptr,
+                                     nullptr, instance, nullptr);
+    SetTitleStatus(nullptr);
+    CenterWindowOnScreen(gMainWindow);
+    CreatePageButtons();
+    CreateLivePanel();
+    RefreshLivePanel();
+    gConnectButton = Child("BUTTON", "Connect", plat::BS_PUSHBUTTON, 10, 682, 180, 20, gMainWindow);
+    CreatePageContainers(instance);
+    FillSettingPages();
+    SwitchPage(PAGE_PARAMETERS);
+    if (!gMainWindow) return 0;
+    CreateBackSurface();
+    plat::ShowWindow(gMainWindow, showCommand);
+    plat::UpdateWindow(gMainWindow);
+    plat::SetTimer(gMainWindow, TIMER_CONNECTION_TICK, 20, nullptr);
+    plat::SetTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS, 1000, nullptr);
+    return 1;
+}
+
+void SetTitleStatus(const char* text) {
+    char title[TITLE_SIZE];
+    std::snprintf(title, sizeof title, "Corvane 6.01    %s", text ? text : "");
+    plat::SetWindowText(gMainWindow, title);
+}

@@ -1,0 +1,117 @@
+// The program entry and message loop; see program_entry.h.
+#include "app/program_entry.h"
+
+#include "app/main_window.h"
+#include "app/main_window_proc.h"
+#include "app/page_numbers.h"
+#include "app/page_state.h"
+#include "app/page_switching.h"
+#include "app/paths.h"
+#include "model/profile.h"
+#include "platform/gdi/gdi.h"
+#include "platform/system/system.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/resource_types.h"
+#include "platform/ui/window.h"
+#include "resources/command_ids.h"
+
+char gMainClassName[MAIN_CLASS_NAME_SIZE];
+
+namespace {
+
+plat::Haccel sSettingsAccelerators;  // table 109
+plat::Haccel sEditorAccelerators;    // table 133
+
+struct ClassRow {
+    const char* name;
+    plat::WndProc proc;
+    plat::Colorref background;
+};
+
+// The editors' and viewers' classes, in the order registered. Their own painting and
+// input come with their windows; until then the default procedure shows the class
+// background.
+const ClassRow kEditorClasses[] = {
+    {"MAPEDIT", plat::DefWindowProc, 0xB0B0B0},          {"MAFEDIT", plat::DefWindowProc, 0xB0B0B0},
+    {"METHEDIT", plat::DefWindowProc, 0xB0B0B0},         {"BOOSTEDIT", plat::DefWindowProc, 0xB0B0B0},
+    {"KNOCKCALIBRATION", plat::DefWindowProc, 0xB0B0B0}, {"TEMPCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
+    {"TEMPCORRECTION", plat::DefWindowProc, 0xB0B0B0},   {"MAFCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
+    {"MAFREVERSE", plat::DefWindowProc, 0xB0B0B0},       {"LOGVIEWER", plat::DefWindowProc, 0xFFFFFF},
+    {"DASHVIEWER", plat::DefWindowProc, 0xFFFFFF},
+};
+
+void CreateWorkingFolders() {
+    SetProgramFolders(plat::GetProgramPath());
+    plat::CreateFolder(gMapsFolder);
+    plat::CreateFolder(gSettingsFolder);
+    plat::CreateFolder(gLogsFolder);
+    plat::CreateFolder(gFirmwareFolder);
+}
+
+bool IsKeyDown(const plat::Msg& msg, uintptr_t key) {
+    return msg.message == plat::WM_KEYDOWN && msg.wParam == key;
+}
+
+}  // namespace
+
+void RegisterWindowClasses(plat::Hinstance instance) {
+    plat::Hcursor arrow = plat::LoadCursor(nullptr, plat::IDC_ARROW);
+    for (const ClassRow& row : kEditorClasses) {
+        plat::WndClass wc{};
+        wc.style = plat::CS_HREDRAW | plat::CS_VREDRAW | plat::CS_DBLCLKS;
+        wc.proc = row.proc;
+        wc.instance = instance;
+        wc.cursor = arrow;
+        wc.background = plat::CreateSolidBrush(row.background);
+        wc.className = row.name;
+        plat::RegisterClass(&wc);
+    }
+    plat::WndClass main{};
+    main.style = plat::CS_HREDRAW | plat::CS_VREDRAW;
+    main.proc = MainWndProc;
+    main.instance = instance;
+    main.icon = plat::LoadIcon(instance, IDI_LARGE_ICON);
+    main.smallIcon = plat::LoadIcon(instance, IDI_SMALL_ICON);
+    main.cursor = arrow;
+    main.background = plat::CreateSolidBrush(0xB0B0B0);
+    main.menuName = plat::ResourceId(IDM_MAIN_MENU);
+    main.className = gMainClassName;
+    plat::RegisterClass(&main);
+}
+
+plat::Haccel ChooseAcceleratorTable() {
+    if (gCurrentPage == PAGE_PARAMETERS || gCurrentPage == PAGE_LS_SWITCHES) return sSettingsAccelerators;
+    if (gCurrentPage == PAGE_BOOST && plat::GetFocus() != gMainWindow) return sSettingsAccelerators;
+    return sEditorAccelerators;
+}
+
+// While the edit box is open no accelerator is translated; Esc cancels and Enter
+// commits, whatever window the key is addressed to, and the key then goes to a
+// window that no longer exists.
+void HandleLoopMessage(plat::Msg* msg) {
+    plat::Haccel table = ChooseAcceleratorTable();
+    if (gEditBoxOpen) {
+        if (IsKeyDown(*msg, plat::VK_ESCAPE))
+            CloseEditBox();
+        else if (IsKeyDown(*msg, plat::VK_RETURN))
+            CommitEditBox();
+    } else if (plat::TranslateAccelerator(msg->hwnd, table, msg)) {
+        return;
+    }
+    plat::TranslateMessage(msg);
+    plat::DispatchMessage(msg);
+}
+
+int WinMain(plat::Hinstance instance, plat::Hinstance, const char*, int showCommand) {
+    CreateWorkingFolders();
+    plat::LoadString(instance, IDS_MAIN_CLASS, gMainClassName, sizeof gMainClassName);
+    RegisterWindowClasses(instance);
+    if (!CreateMainWindow(instance, showCommand)) return 0;
+    sSettingsAccelerators = plat::LoadAccelerators(instance, IDA_SETTINGS_ACCELERATORS);
+    sEditorAccelerators = plat::LoadAccelerators(instance, IDA_EDITOR_ACCELERATORS);
+    plat::Msg msg{};
+    while (plat::GetMessage(&msg, nullptr, 0, 0)) HandleLoopMessage(&msg);
+    WriteProfile("workmap.cfg");
+    return static_cast<int>(msg.wParam);
+}

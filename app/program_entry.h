@@ -1,0 +1,24 @@
+// The program entry: the working folders beside the program, the window classes,
+// the main window, the message loop with its per-message accelerator table, and
+// "workmap.cfg" written at the end.
+#pragma once
+
+#include "platform/ui/accelerators.h"
+#include "platform/ui/types.h"
+
+constexpr int MAIN_CLASS_NAME_SIZE = 100;
+// String 109: the main window's class name.
+extern char gMainClassName[MAIN_CLASS_NAME_SIZE];
+
+void RegisterWindowClasses(plat::Hinstance instance);
+
+// The accelerator table for the message about to be handled: 109 on pages 1 and 8,
+// and on page 9 while the focus is not on the main window; 133 everywhere else.
+plat::Haccel ChooseAcceleratorTable();
+
+// Handles one message as the loop does: the edit box's Esc and Enter, otherwise
+// the accelerators, then translation and dispatch.
+void HandleLoopMessage(plat::Msg* msg);
+
+// Returns the exit code of the quit message (0 when the main window could not be made).
+int WinMain(plat::Hinstance instance, plat::Hinstance previous, const char* commandLine, int showCommand);

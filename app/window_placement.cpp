@@ -1,0 +1,28 @@
+// Window centring; see window_placement.h. Halves are integer divisions.
+#include "app/window_placement.h"
+
+#include "app/main_window.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+constexpr uint32_t MOVE_ONLY = plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE;
+
+}  // namespace
+
+void CenterWindowOnScreen(plat::Hwnd window) {
+    plat::Rect r;
+    plat::GetWindowRect(window, &r);
+    int left = plat::GetSystemMetrics(plat::SM_CXSCREEN) / 2 - (r.right - r.left) / 2;
+    int top = plat::GetSystemMetrics(plat::SM_CYSCREEN) / 2 - (r.bottom - r.top) / 2;
+    plat::SetWindowPos(window, nullptr, left, top, 0, 0, MOVE_ONLY);
+}
+
+void CenterWindowOnMain(plat::Hwnd window) {
+    plat::Rect m, r;
+    plat::GetWindowRect(gMainWindow, &m);
+    plat::GetWindowRect(window, &r);
+    int left = (m.left + m.right) / 2 - (r.right - r.left) / 2;
+    int top = (m.top + m.bottom) / 2 - (r.bottom - r.top) / 2;
+    plat::SetWindowPos(window, nullptr, left, top, 0, 0, MOVE_ONLY);
+}
