@@ -73,6 +73,14 @@ std::vector<Msg> WindowTest::Seen(Hwnd hwnd, uint32_t message) const {
     return out;
 }
 
+std::vector<Hwnd> WindowTest::Receivers(uint32_t message) const {
+    std::vector<Hwnd> out;
+    for (const Msg& m : gSeen) {
+        if (m.message == message) out.push_back(m.hwnd);
+    }
+    return out;
+}
+
 void WindowTest::ClearSeen() {
     gSeen.clear();
 }

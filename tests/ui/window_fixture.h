@@ -36,6 +36,8 @@ protected:
                      plat::Hwnd parent = nullptr);
     // The messages of that kind the window got, in order.
     std::vector<plat::Msg> Seen(plat::Hwnd hwnd, uint32_t message) const;
+    // The windows that got this message, in order.
+    std::vector<plat::Hwnd> Receivers(uint32_t message) const;
     int Count(plat::Hwnd hwnd, uint32_t message) const { return static_cast<int>(Seen(hwnd, message).size()); }
     void ClearSeen();
 

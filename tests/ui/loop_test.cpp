@@ -1,0 +1,120 @@
+// The message loop: order of messages, quitting, closing, timers that never pile
+// up and keep firing in a message box, and the Enter key polled while the thread
+// is held.
+#include <gtest/gtest.h>
+
+#include "platform/system/system.h"
+#include "platform/ui/dialogs.h"
+#include "window_fixture.h"
+
+using namespace plat;
+
+namespace {
+
+class Loop : public WindowTest {};
+
+TEST_F(Loop, PostedMessagesComeInOrderAndQuitComesAfterThem) {
+    PostMessage(main_, WM_APP, 1, 0);
+    PostQuitMessage(3);
+    PostMessage(main_, WM_APP, 2, 0);
+    Msg msg{};
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.wParam, 1u);
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.wParam, 2u);
+    EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(Loop, MessagesToAWindowThatIsGoneAreDropped) {
+    Hwnd child = Child(kTestClass, "", 0, 0, 0, 10, 10);
+    PostMessage(child, WM_APP, 0, 0);
+    DestroyWindow(child);
+    EXPECT_EQ(CountQueuedMessages(child, WM_APP), 0);
+    EXPECT_EQ(SendMessage(child, WM_APP, 0, 0), 0);
+    EXPECT_EQ(PostMessage(child, WM_APP, 0, 0), 0);
+    Msg stale{child, WM_APP, 0, 0};
+    EXPECT_EQ(DispatchMessage(&stale), 0);
+    EXPECT_EQ(Count(child, WM_APP), 0);
+    EXPECT_EQ(Count(child, WM_DESTROY), 1);
+}
+
+TEST_F(Loop, TheCloseBoxMessageDestroysTheWindowByDefault) {
+    Hwnd top = CreateWindow(kTestClass, "x", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(top, SW_SHOW);
+    PostMessage(top, WM_CLOSE, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(IsWindow(top), 0);
+    EXPECT_EQ(Count(top, WM_DESTROY), 1);
+}
+
+TEST_F(Loop, ATimerKeepsFiringInsideAMessageBox) {
+    int ticks = 0;
+    int modalSeen = MODAL_NONE;
+    Handle([&](const Msg& m, intptr_t* result) {
+        if (m.message != WM_TIMER || m.hwnd != main_) return false;
+        if (++ticks == 3) {
+            modalSeen = GetActiveModalKind();
+            CloseActiveModal(IDOK);
+        }
+        *result = 0;
+        return true;
+    });
+    SetTimer(main_, 1, 20, nullptr);
+    EXPECT_EQ(MessageBox(main_, "text", "Error", MB_OK), IDOK);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(modalSeen, MODAL_MESSAGE_BOX);
+    KillTimer(main_, 1);
+}
+
+TEST_F(Loop, TimerTicksMissedWhileTheThreadIsHeldDoNotPileUp) {
+    SetTimer(main_, 5, 10, nullptr);
+    Sleep(150);  // holds the thread: fifteen periods pass
+    Msg msg{};
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_EQ(CountQueuedMessages(main_, WM_TIMER), 1);
+    Sleep(30);
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_EQ(CountQueuedMessages(main_, WM_TIMER), 1) << "still one waiting";
+    // Stopping removes the waiting one and nothing comes after.
+    KillTimer(main_, 5);
+    EXPECT_EQ(CountQueuedMessages(main_, WM_TIMER), 0);
+    PumpMessagesFor(40);
+    EXPECT_EQ(Count(main_, WM_TIMER), 0);
+}
+
+TEST_F(Loop, SetTimerAgainRestartsTheTimerWithTheNewPeriod) {
+    SetTimer(main_, 2, 5000, nullptr);
+    SetTimer(main_, 2, 10, nullptr);
+    PumpMessagesFor(80);
+    KillTimer(main_, 2);
+    EXPECT_GE(Count(main_, WM_TIMER), 2);
+    for (const Msg& m : Seen(main_, WM_TIMER)) EXPECT_EQ(m.wParam, 2u);
+}
+
+TEST_F(Loop, TheEnterKeyIsSeenWhileTheThreadIsHeldAndOtherInputIsSwallowed) {
+    Hwnd button = Child("BUTTON", "Go", BS_PUSHBUTTON, 10, 10, 80, 24);
+    PumpMessages();
+    ClearSeen();
+    GetAsyncKeyState(VK_RETURN);  // the first read only clears what was noted
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
+    // Input that arrives while the program's loop is held.
+    SimulateClick(button, 5, 5);
+    SimulateKeyStroke('A', 0, 'a');
+    SimulateKey(VK_RETURN, 0, '\r', true);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_DOWN | ASYNC_KEY_PRESSED);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_DOWN) << "pressed only once";
+    SimulateKey(VK_RETURN, 0, '\r', false);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
+    // A quick tap between two polls still counts.
+    SimulateKeyStroke(VK_RETURN, 0, '\r');
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_PRESSED);
+    EXPECT_EQ(GetAsyncKeyState('A'), 0);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_COMMAND), 0) << "the click was swallowed";
+    EXPECT_EQ(Count(main_, WM_KEYDOWN), 0) << "the keys were swallowed";
+}
+
+}  // namespace
