@@ -47,13 +47,18 @@ int SplitPath(const char* path, char* folderOut, char* nameOut) {
     return written;
 }
 
-// A program path too long for the stores gives empty folders: the dialogs then
-// open where the platform chooses, and nothing is written past a store.
+// The folders sit beside the program: its folder with its separator, so that a
+// short folder ("." or "/") still names that folder. (A folder of three characters
+// or fewer went without a separator where a drive root was "C:"; here it would make
+// "./maps/" into ".maps/".) A program path too long for the stores gives empty
+// folders: the dialogs then open where the platform chooses, and nothing is written
+// past a store.
 int SetProgramFolders(const char* programPath) {
     char folder[PATH_STORE_SIZE];
     SplitPath(programPath, folder, nullptr);
+    bool hasSeparator = programPath && std::strchr(programPath, plat::PATH_SEPARATOR);
     size_t length = std::strlen(folder);
-    if (length > 3 && length + 1 < PATH_STORE_SIZE) {
+    if (hasSeparator && length + 1 < PATH_STORE_SIZE) {
         folder[length] = plat::PATH_SEPARATOR;
         folder[length + 1] = '\0';
     }

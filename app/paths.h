@@ -17,7 +17,7 @@ extern char gProfileName[PATH_STORE_SIZE];
 // characters. Returns the number of outputs written: 0 for no path.
 int SplitPath(const char* path, char* folderOut, char* nameOut);
 
-// Sets the four folder stores beside the program: its folder (plus a separator
-// when longer than three characters) followed by "maps", "settings", "logs" and
-// "firmware" and a separator. 0 when a store cannot hold its path (then it is "").
+// Sets the four folder stores beside the program: its folder and separator ("" when
+// the path has none) followed by "maps", "settings", "logs" and "firmware" and a
+// separator. 0 when a store cannot hold its path (then it is "").
 int SetProgramFolders(const char* programPath);

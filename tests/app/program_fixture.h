@@ -1,0 +1,64 @@
+// The fixture of the program tests: the real main window built by CreateMainWindow
+// in a temporary current folder, with no serial port unless a test gives one, and
+// the program's own loop run for a while.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/page_layouts.h"
+#include "app/program_entry.h"
+#include "model/calibration.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/resource_types.h"
+#include "platform/ui/test_drivers.h"
+#include "platform/ui/window.h"
+#include "resources/command_ids.h"
+#include "resources/resources.h"
+#include "temp_dir.h"
+
+// Every COM port is shut out, so the machine's own devices stay out.
+inline void ShutOutSerialPorts() {
+    for (int n = 0; n <= 16; n++) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), "", 1);
+}
+
+// Runs the program's loop (accelerators, edit-box keys, dispatch) for a while.
+inline void RunProgramLoop(int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        plat::Msg msg;
+        if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE))
+            HandleLoopMessage(&msg);
+        else
+            plat::PumpMessagesFor(1);
+    }
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.path());
+        ShutOutSerialPorts();
+    }
+    void TearDown() override {
+        if (gMainWindow) plat::DestroyWindow(gMainWindow);
+        gMainWindow = nullptr;
+        std::filesystem::current_path(previousFolder_);
+    }
+    // Builds the main window as start-up does; each test runs in a process of its own.
+    void StartProgram() {
+        ClearCalibration();
+        plat::LoadString(&gProgramResources, IDS_MAIN_CLASS, gMainClassName, sizeof gMainClassName);
+        RegisterWindowClasses(&gProgramResources);
+        ASSERT_EQ(CreateMainWindow(&gProgramResources, plat::SW_SHOW), 1);
+    }
+
+    TempDir folder_;
+    std::filesystem::path previousFolder_;
+};
