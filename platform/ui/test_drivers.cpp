@@ -11,13 +11,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/loop_internal.h"
@@ -25,11 +28,52 @@
 #include "platform/ui/test_drivers.h"
 #include "platform/ui/window_internal.h"
 
+// QtGui's entry points that deliver input exactly as the window system does, with
+// focus, mouse grabs and double-click detection (the ones Qt's own test library uses).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+QT_END_NAMESPACE
+
 namespace plat {
 
 using namespace detail;
 
 namespace {
+
+// Simulated input waits in the application's event queue like real input, and
+// reaches the window system's entry point only when events are processed.
+const QEvent::Type kInputEvent = static_cast<QEvent::Type>(QEvent::User + 0x52);
+
+class InputEvent : public QEvent {
+public:
+    explicit InputEvent(std::function<void()> deliver) : QEvent(kInputEvent), deliver_(std::move(deliver)) {}
+    void Deliver() const { deliver_(); }
+
+private:
+    std::function<void()> deliver_;
+};
+
+class InputAgent : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != kInputEvent) return QObject::event(event);
+        static_cast<InputEvent*>(event)->Deliver();
+        return true;
+    }
+};
+
+void Queue(std::function<void()> deliver) {
+    static InputAgent* agent = new InputAgent;
+    QCoreApplication::postEvent(agent, new InputEvent(std::move(deliver)));
+}
+
+// Input timestamps: a fresh press comes long after the one before, a quick second
+// press (a double click) soon after.
+int gInputClock = 0;
 
 QWindow* KeyboardWindow() {
     if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
@@ -125,12 +169,14 @@ bool ProcessOnce() {
 }  // namespace
 
 void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press) {
-    QWindow* target = KeyboardWindow();
-    if (target == nullptr) return;
     QString text = character != 0 ? QString(QChar(static_cast<char16_t>(character))) : QString();
-    auto* event = new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyForVirtualKey(virtualKey),
-                                Modifiers(modifiers, virtualKey), text);
-    QCoreApplication::postEvent(target, event);
+    int key = QtKeyForVirtualKey(virtualKey);
+    Qt::KeyboardModifiers mods = Modifiers(modifiers, virtualKey);
+    Queue([press, key, mods, text] {
+        if (QWindow* target = KeyboardWindow()) {
+            qt_handleKeyEvent(target, press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, false, 1);
+        }
+    });
 }
 
 void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character) {
@@ -142,27 +188,32 @@ void SimulateMouse(Hwnd hwnd, uint32_t message, int x, int y, uintptr_t keyFlags
     Window* window = FromHandle(hwnd);
     if (window == nullptr) return;
     QWidget* top = window->widget->window();
-    QWindow* target = top->windowHandle();
+    QPointer<QWindow> target = top->windowHandle();
     if (target == nullptr) return;
     QPoint local = window->widget->mapTo(top, QPoint(x, y));
     QPoint global = top->mapToGlobal(local);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
+    int step = 1;
     switch (message) {
-    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; step = 1000; break;
+    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonPress; button = Qt::LeftButton; step = 50; break;
     case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
-    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
-    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; step = 1000; break;
     case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
     default: break;
     }
     Qt::MouseButtons buttons;
     if (keyFlags & MK_LBUTTON) buttons |= Qt::LeftButton;
     if (keyFlags & MK_RBUTTON) buttons |= Qt::RightButton;
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) buttons |= button;
+    if (type == QEvent::MouseButtonPress) buttons |= button;
     if (type == QEvent::MouseButtonRelease) buttons &= ~Qt::MouseButtons(button);
     Qt::KeyboardModifiers modifiers = Modifiers(keyFlags, 0);
-    QCoreApplication::postEvent(target, new QMouseEvent(type, local, local, global, button, buttons, modifiers));
+    gInputClock += step;
+    int timestamp = gInputClock;
+    Queue([target, local, global, buttons, button, type, modifiers, timestamp] {
+        if (target != nullptr) qt_handleMouseEvent(target, local, global, buttons, button, type, modifiers, timestamp);
+    });
 }
 
 void SimulateClick(Hwnd hwnd, int x, int y) {

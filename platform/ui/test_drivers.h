@@ -9,6 +9,9 @@
 //   there in that window's top-level window (statics let clicks through).
 //   Modifiers are MK_SHIFT and MK_CONTROL; the character is what the key types
 //   (0 for none); keypad keys (VK_NUMPAD0.., VK_ADD ...) carry the keypad flag.
+//   WM_LBUTTONDOWN is a fresh press, long after any before it; WM_LBUTTONDBLCLK is
+//   a quick second press, which becomes a double click when it follows a press at
+//   the same point, as a real one would.
 // - PumpMessages runs the loop until nothing is left: window-system events, queued
 //   messages (translated and dispatched, without accelerators) and paints.
 //   PumpMessagesFor does so for the given time, so timers fire meanwhile.
@@ -30,7 +33,8 @@ namespace plat {
 void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press);
 // A press and its release.
 void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character);
-// message: WM_LBUTTONDOWN/UP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE.
+// message: WM_LBUTTONDOWN/UP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE;
+// keyFlags: MK_LBUTTON and MK_RBUTTON held (for moves), MK_SHIFT, MK_CONTROL.
 void SimulateMouse(Hwnd window, uint32_t message, int x, int y, uintptr_t keyFlags);
 // A left click: press and release at one point.
 void SimulateClick(Hwnd window, int x, int y);

@@ -1,0 +1,176 @@
+// Standard controls: notifications to the parent by handle, the group box that
+// swallows them, pressed and checked states, the drop-down list with no selection,
+// the edit that takes no more than fits, static text shown at once, and focus.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "window_fixture.h"
+
+using namespace plat;
+
+namespace {
+
+class Controls : public WindowTest {
+protected:
+    std::string Text(Hwnd hwnd) const {
+        char text[128];
+        GetWindowText(hwnd, text, sizeof text);
+        return text;
+    }
+    void Type(Hwnd edit, char c, int times) {
+        for (int i = 0; i < times; ++i) PostMessage(edit, WM_KEYDOWN, static_cast<uintptr_t>(c), 0);
+        PumpMessages();
+    }
+};
+
+TEST_F(Controls, AClickReachesTheParentWithTheButtonsHandleAndNoId) {
+    Hwnd button = Child("BUTTON", "Connect", BS_PUSHBUTTON, 10, 10, 100, 24);
+    PumpMessages();
+    SimulateClick(button, 10, 10);
+    PumpMessages();
+    std::vector<Msg> commands = Seen(main_, WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LOWORD(commands[0].wParam), 0);
+    EXPECT_EQ(HIWORD(commands[0].wParam), BN_CLICKED);
+    EXPECT_EQ(commands[0].lParam, reinterpret_cast<intptr_t>(button));
+    EXPECT_EQ(GetFocus(), button) << "a clicked button takes the focus";
+}
+
+TEST_F(Controls, AGroupBoxSwallowsItsChildrensNotifications) {
+    Hwnd group = Child("BUTTON", "Settings", BS_GROUPBOX, 10, 10, 200, 100);
+    Hwnd inside = Child("BUTTON", "", BS_AUTOCHECKBOX, 10, 20, 100, 20, group);
+    // A registered-class window gets its own buttons' clicks.
+    Hwnd editor = Child(kPlainClass, "", 0, 10, 120, 200, 100);
+    Hwnd trace = Child("BUTTON", "Trace", BS_PUSHBUTTON, 10, 10, 80, 22, editor);
+    PumpMessages();
+    SimulateClick(inside, 5, 5);
+    SimulateClick(trace, 5, 5);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_COMMAND), 0);
+    ASSERT_EQ(Count(editor, WM_COMMAND), 1);
+    EXPECT_EQ(Seen(editor, WM_COMMAND)[0].lParam, reinterpret_cast<intptr_t>(trace));
+    EXPECT_EQ(SendMessage(inside, BM_GETCHECK, 0, 0), 1) << "the check box still toggled itself";
+}
+
+TEST_F(Controls, APushedStateStaysUntilChangedAndAClickReleasesItBeforeTheNotification) {
+    Hwnd button = Child("BUTTON", "Parameters", BS_PUSHBUTTON, 10, 10, 180, 24);
+    SendMessage(button, BM_SETSTATE, 1, 0);
+    PumpMessages();
+    EXPECT_NE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    intptr_t stateAtClick = -1;
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.message == WM_COMMAND) stateAtClick = SendMessage(button, BM_GETSTATE, 0, 0);
+        return false;
+    });
+    SimulateClick(button, 5, 5);
+    PumpMessages();
+    EXPECT_EQ(stateAtClick & BST_PUSHED, 0);
+    SendMessage(button, BM_SETSTATE, 0, 0);
+    EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+}
+
+TEST_F(Controls, ACheckBoxKeepsTheCheckSetAndTogglesWhenClicked) {
+    Hwnd box = Child("BUTTON", "Enable O2 Feedback", BS_AUTOCHECKBOX, 10, 10, 200, 20);
+    SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), 1);
+    SendMessage(box, BM_SETCHECK, BST_UNCHECKED, 0);
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), 0);
+    PumpMessages();
+    SimulateClick(box, 5, 5);
+    PumpMessages();
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(Count(main_, WM_COMMAND), 1);
+}
+
+TEST_F(Controls, ADropDownListHasNoSelectionUntilOneIsSetAndLosesItForAMissingItem) {
+    Hwnd list = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 80, 100);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("Volts")), 0);
+    EXPECT_EQ(SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("BAR")), 1);
+    EXPECT_EQ(SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("PSi")), 2);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR) << "adding selects nothing";
+    EXPECT_EQ(SendMessage(list, CB_SETCURSEL, 2, 0), 2);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, CB_SETCURSEL, 3, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    SendMessage(list, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessage(list, CB_SETCURSEL, static_cast<uintptr_t>(-1), 0), CB_ERR);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    Rect r{};
+    GetClientRect(list, &r);
+    EXPECT_LT(r.bottom, 40) << "the given height is the opened list's";
+}
+
+TEST_F(Controls, AnEditWithoutScrollingTakesNoMoreThanFitsWhileSetTextTakesAll) {
+    Hwnd cell = Child("EDIT", "", WS_BORDER, 10, 10, 37, 20);
+    Hwnd wide = Child("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 40, 37, 20);
+    PumpMessages();
+    Type(cell, '0', 12);
+    Type(wide, '0', 12);
+    std::string typed = Text(cell);
+    EXPECT_GE(typed.size(), 3u);
+    EXPECT_LE(typed.size(), 5u) << "about four digits fit in 37 pixels";
+    EXPECT_EQ(typed, std::string(typed.size(), '0'));
+    EXPECT_EQ(Text(wide).size(), 12u);
+    SetWindowText(cell, "123456789012");
+    EXPECT_EQ(Text(cell), "123456789012");
+    // Reading into a small buffer cuts and terminates.
+    char small[5];
+    EXPECT_EQ(GetWindowText(cell, small, sizeof small), 4);
+    EXPECT_EQ(std::string(small), "1234");
+}
+
+TEST_F(Controls, StaticTextIsOnTheScreenWhenSetWithoutProcessingMessages) {
+    Hwnd line = Child("STATIC", "", SS_CENTER, 10, 10, 150, 20);
+    PumpMessages();
+    constexpr Colorref kFace = 0xF0F0F0;
+    EXPECT_TRUE(InkOf(ScreenImage(line), kFace).Empty());
+    SetWindowText(line, "(uploading e-map...)");
+    Ink ink = InkOf(ScreenImage(line), kFace);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_NEAR((ink.left + ink.right) / 2, 75, 3) << "centred";
+    EXPECT_EQ(Text(line), "(uploading e-map...)");
+}
+
+TEST_F(Controls, ClicksOnAStaticFallThroughToTheButtonBeneath) {
+    Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, 10, 10, 180, 200);
+    Hwnd label = Child("STATIC", "RPM:", SS_RIGHT, 10, 10, 80, 24, frame);
+    PumpMessages();
+    SetFocus(main_);
+    SimulateClick(label, 5, 5);
+    PumpMessages();
+    ASSERT_EQ(Count(main_, WM_COMMAND), 1);
+    EXPECT_EQ(Seen(main_, WM_COMMAND)[0].lParam, reinterpret_cast<intptr_t>(frame));
+    EXPECT_EQ(GetFocus(), frame);
+}
+
+TEST_F(Controls, ADisabledButtonSendsNothing) {
+    Hwnd button = Child("BUTTON", "Connect", BS_PUSHBUTTON, 10, 10, 100, 24);
+    EXPECT_EQ(EnableWindow(button, 0), 0);
+    EXPECT_EQ(IsWindowEnabled(button), 0);
+    PumpMessages();
+    SimulateClick(button, 5, 5);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_COMMAND), 0);
+    EXPECT_EQ(EnableWindow(button, 1), 1);
+}
+
+TEST_F(Controls, FocusGoesWhereSetAndRegisteredClassWindowsNeverTakeItByClick) {
+    Hwnd edit = Child("EDIT", "", WS_BORDER, 10, 10, 80, 20);
+    Hwnd editor = Child(kTestClass, "", 0, 10, 50, 100, 100);
+    PumpMessages();
+    EXPECT_EQ(SetFocus(edit), GetFocus() == edit ? edit : GetFocus());
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(SetFocus(main_), edit);
+    EXPECT_EQ(GetFocus(), main_);
+    SimulateClick(editor, 20, 20);
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), main_);
+    EXPECT_EQ(Count(editor, WM_LBUTTONDOWN), 1);
+    SimulateClick(edit, 5, 5);
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), edit);
+}
+
+}  // namespace
