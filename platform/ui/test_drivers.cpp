@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -288,6 +289,14 @@ int GetActiveModalText(char* buffer, int size) {
     return 0;
 }
 
+int GetActiveModalRect(Rect* rect) {
+    QWidget* modal = ActiveMenu() != nullptr ? static_cast<QWidget*>(ActiveMenu()) : QApplication::activeModalWidget();
+    if (modal == nullptr || rect == nullptr) return 0;
+    QRect r = modal->frameGeometry();
+    *rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return 1;
+}
+
 int CloseActiveModal(intptr_t result) {
     if (ActiveMenu() != nullptr) {
         CloseMenus();
@@ -334,7 +343,10 @@ int GetActiveFileDialogState(FileDialogState* state) {
     if (dialog == nullptr || state == nullptr) return 0;
     CopyOut(dialog->windowTitle(), state->title, sizeof state->title);
     CopyOut(dialog->directory().absolutePath(), state->folder, sizeof state->folder);
-    CopyOut(dialog->selectedNameFilter(), state->filter, sizeof state->filter);
+    // As shown: without the pattern in parentheses at the end.
+    QString filter = dialog->selectedNameFilter();
+    qsizetype details = filter.lastIndexOf(QStringLiteral(" ("));
+    CopyOut(details > 0 ? filter.left(details) : filter, state->filter, sizeof state->filter);
     auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     CopyOut(nameField != nullptr ? nameField->text() : QString(), state->name, sizeof state->name);
     CopyOut(dialog->defaultSuffix(), state->defaultSuffix, sizeof state->defaultSuffix);
@@ -347,7 +359,11 @@ int GetActiveFileDialogState(FileDialogState* state) {
 int AcceptActiveFileDialog(const char* path) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || path == nullptr) return 0;
-    dialog->selectFile(FromLatin1(path));
+    QFileInfo info(FromLatin1(path));
+    dialog->setDirectory(info.absolutePath());
+    auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameField == nullptr) return 0;
+    nameField->setText(info.fileName());
     static_cast<QDialog*>(dialog)->accept();
     return 1;
 }

@@ -62,6 +62,8 @@ enum ModalKind { MODAL_NONE, MODAL_MESSAGE_BOX, MODAL_DIALOG, MODAL_FILE_DIALOG,
 int GetActiveModalKind();
 // The message box's text, the dialog's title, or the menu's item texts one a line.
 int GetActiveModalText(char* buffer, int size);
+// The open modal window's or pop-up menu's outer rectangle on the screen.
+int GetActiveModalRect(Rect* rect);
 // Clicks the message box button of that result, ends the dialog with it, cancels a
 // file dialog or closes a pop-up menu.
 int CloseActiveModal(intptr_t result);
