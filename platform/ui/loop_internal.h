@@ -41,9 +41,6 @@ public:
     ModalScope& operator=(const ModalScope&) = delete;
 };
 
-// How many layer modal loops are open now.
-int ModalDepth();
-
 // Key routing and the asynchronous Enter key (key_routing.cpp, async_key.cpp).
 bool RouteKeyEvent(QObject* receiver, QEvent* event);
 bool HoldInputEvent(QEvent* event);

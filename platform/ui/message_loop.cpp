@@ -28,7 +28,6 @@ int gQuitCode = 0;
 bool gPumping = false;
 int gPumpDepth = 0;
 bool gServicePending = false;
-int gModalDepth = 0;
 
 const QEvent::Type kServiceEvent = static_cast<QEvent::Type>(QEvent::User + 0x51);
 
@@ -171,19 +170,12 @@ void detail::RequestService() {
     QCoreApplication::postEvent(Agent(), new QEvent(kServiceEvent));
 }
 
+// Whatever waits already is served from the modal loop.
 ModalScope::ModalScope() {
-    ++gModalDepth;
-    // Whatever waits already is served from the modal loop.
     RequestService();
 }
 
-ModalScope::~ModalScope() {
-    --gModalDepth;
-}
-
-int detail::ModalDepth() {
-    return gModalDepth;
-}
+ModalScope::~ModalScope() = default;
 
 int GetMessage(Msg* msg, Hwnd, uint32_t, uint32_t) {
     if (msg == nullptr) return -1;

@@ -169,13 +169,13 @@ bool ProcessOnce() {
 
 }  // namespace
 
-void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press) {
+void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press, bool autorepeat) {
     QString text = character != 0 ? QString(QChar(static_cast<char16_t>(character))) : QString();
     int key = QtKeyForVirtualKey(virtualKey);
     Qt::KeyboardModifiers mods = Modifiers(modifiers, virtualKey);
-    Queue([press, key, mods, text] {
+    Queue([press, key, mods, text, autorepeat] {
         if (QWindow* target = KeyboardWindow()) {
-            qt_handleKeyEvent(target, press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, false, 1);
+            qt_handleKeyEvent(target, press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, autorepeat, 1);
         }
     });
 }

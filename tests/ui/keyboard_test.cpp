@@ -147,6 +147,27 @@ TEST_F(Keyboard, AKeyPostedToAnEditTypesItsCharacter) {
     EXPECT_EQ(EditText(), "75");
 }
 
+TEST_F(Keyboard, AHeldKeyRepeatsAsMoreKeyDownsWithoutKeyUpsBetween) {
+    SetFocus(main_);
+    SimulateKey(VK_RIGHT, 0, 0, true);
+    SimulateKey(VK_RIGHT, 0, 0, false, true);
+    SimulateKey(VK_RIGHT, 0, 0, true, true);
+    SimulateKey(VK_RIGHT, 0, 0, false);
+    RunLoop(nullptr);
+    std::vector<Msg> downs = Seen(main_, WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].lParam & KEYDATA_REPEAT, 0);
+    EXPECT_NE(downs[1].lParam & KEYDATA_REPEAT, 0);
+    EXPECT_EQ(Count(main_, WM_KEYUP), 1);
+    // Autorepeats are accelerator keys too.
+    ClearSeen();
+    SimulateKey(VK_RIGHT, 0, 0, true);
+    SimulateKey(VK_RIGHT, 0, 0, true, true);
+    SimulateKey(VK_RIGHT, 0, 0, false);
+    RunLoop(editorTable_);
+    EXPECT_EQ(Commands(), (std::vector<uint16_t>{ID_CURSOR_RIGHT, ID_CURSOR_RIGHT}));
+}
+
 TEST_F(Keyboard, TheKeypadDigitsAreNotTheDigitKeys) {
     SetFocus(main_);
     SimulateKeyStroke(VK_NUMPAD0 + 7, 0, '7');

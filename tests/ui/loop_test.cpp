@@ -40,6 +40,34 @@ TEST_F(Loop, MessagesToAWindowThatIsGoneAreDropped) {
     EXPECT_EQ(Count(child, WM_DESTROY), 1);
 }
 
+TEST_F(Loop, CreationSendsCreateWithItsDataBeforeShowingAndHonoursVisibility) {
+    int data = 42;
+    bool visibleAtCreate = true;
+    void* param = nullptr;
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.message != WM_CREATE) return false;
+        visibleAtCreate = IsWindowVisible(m.hwnd) != 0;
+        param = reinterpret_cast<const CreateStruct*>(m.lParam)->param;
+        return false;
+    });
+    Hwnd shown = CreateWindow(kTestClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main_, nullptr, nullptr, &data);
+    EXPECT_EQ(param, &data);
+    Hwnd hidden = CreateWindow(kTestClass, "", WS_CHILD, 0, 0, 10, 10, main_, nullptr, nullptr, nullptr);
+    ASSERT_EQ(Count(shown, WM_CREATE), 1);
+    EXPECT_EQ(param, nullptr) << "the last creation's data";
+    EXPECT_FALSE(visibleAtCreate);
+    EXPECT_EQ(IsWindowVisible(shown), 1);
+    EXPECT_EQ(IsWindowVisible(hidden), 0);
+    EXPECT_EQ(GetParent(hidden), main_);
+    // A procedure that refuses its creation (-1) leaves no window.
+    Handle([](const Msg& m, intptr_t* result) {
+        if (m.message != WM_CREATE) return false;
+        *result = -1;
+        return true;
+    });
+    EXPECT_EQ(CreateWindow(kTestClass, "", WS_CHILD, 0, 0, 10, 10, main_, nullptr, nullptr, nullptr), nullptr);
+}
+
 TEST_F(Loop, TheCloseBoxMessageDestroysTheWindowByDefault) {
     Hwnd top = CreateWindow(kTestClass, "x", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(top, SW_SHOW);

@@ -3,11 +3,14 @@
 // dialogs, each driven from a timer that keeps firing inside their modal loops.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "resources/command_ids.h"
@@ -270,6 +273,18 @@ TEST(Resources, ClassNamesMatchWithoutRegardToCase) {
     EXPECT_NE(window, nullptr);
     DestroyWindow(window);
     EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Application, NumbersUseAPointOnceTheApplicationExists) {
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1.5);
+    EXPECT_STREQ(text, "1.5");
+    EXPECT_NE(std::string(plat::GetProgramPath()).find("ui_tests"), std::string::npos);
 }
 
 }  // namespace
