@@ -3,6 +3,7 @@
 // click notification to the parent.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,8 +96,32 @@ private:
     bool border_;
 };
 
+// A push button whose highlight state (shown pressed) stays until changed, also
+// while it is disabled; a press of the user's takes it over and its release ends it.
+class PushButtonWidget : public QPushButton {
+public:
+    PushButtonWidget(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        connect(this, &QAbstractButton::pressed, [this] { highlighted_ = false; });
+    }
+    void SetHighlight(bool on) {
+        highlighted_ = on;
+        setDown(on);
+    }
+    bool Highlighted() const { return highlighted_ || isDown(); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QPushButton::changeEvent(event);
+        // Qt releases a button when it is disabled; the highlight stays.
+        if (event->type() == QEvent::EnabledChange && highlighted_) setDown(true);
+    }
+
+private:
+    bool highlighted_ = false;
+};
+
 QPushButton* NewPushButton(Window* window, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new PushButtonWidget(text, parent);
     button->setDefault((window->style & CONTROL_KIND_MASK) == BS_DEFPUSHBUTTON);
     button->setAutoDefault(false);
     Hwnd handle = window->handle;
@@ -172,9 +197,16 @@ void SetText(Window* window, const char* text) {
 
 intptr_t ButtonMessage(Window* window, uint32_t message, uintptr_t wParam) {
     auto* button = static_cast<QAbstractButton*>(window->widget);
+    auto* push = window->kind == Kind::Button ? static_cast<PushButtonWidget*>(window->widget) : nullptr;
     switch (message) {
-    case BM_SETSTATE: button->setDown(wParam != 0); return 0;
-    case BM_GETSTATE: return (button->isDown() ? BST_PUSHED : 0) | (button->isChecked() ? 1 : 0);
+    case BM_SETSTATE:
+        if (push != nullptr) push->SetHighlight(wParam != 0);
+        if (push == nullptr) button->setDown(wParam != 0);
+        return 0;
+    case BM_GETSTATE: {
+        bool pushed = push != nullptr ? push->Highlighted() : button->isDown();
+        return (pushed ? BST_PUSHED : 0) | (button->isChecked() ? 1 : 0);
+    }
     case BM_SETCHECK:
         if (window->kind == Kind::CheckBox) button->setChecked(wParam == BST_CHECKED);
         return 0;

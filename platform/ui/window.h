@@ -33,6 +33,19 @@
 //   takes it only this way, never by a click) and gives the window that had it.
 //   GetFocus gives the window that has the focus; a clicked button, check box, edit
 //   or drop-down list takes the focus. There is no Tab navigation between controls.
+// - Controls: a click (or Space) on a button or check box sends WM_COMMAND with
+//   MAKEWPARAM(id, BN_CLICKED) and the control's handle in lParam to its parent; a
+//   group box, like every control, drops the WM_COMMAND of its children, so nothing
+//   passes it. BM_SETSTATE 1 shows a push button pressed until BM_SETSTATE 0, also
+//   while disabled; a click releases it before its BN_CLICKED; BM_GETSTATE has
+//   BST_PUSHED while shown pressed. An automatic check box toggles itself; BM_SETCHECK
+//   and BM_GETCHECK set and give its check (1 checked). CB_ADDSTRING appends an item
+//   and gives its index without selecting it; CB_SETCURSEL of an index with no item
+//   leaves no selection and gives CB_ERR; CB_GETCURSEL gives CB_ERR (-1) with none.
+//   An EDIT without ES_AUTOHSCROLL takes, from typing and pasting, no more text than
+//   fits its width in its font. A STATIC takes no clicks: they fall through to the
+//   window beneath it. WM_SETFONT (font in wParam) and WM_GETFONT set and give a
+//   control's font.
 // - The default control font (controls without WM_SETFONT) is bold Liberation Sans
 //   with a 13-pixel em; its digits are 7 pixels wide.
 #pragma once

@@ -68,6 +68,19 @@ TEST_F(Controls, APushedStateStaysUntilChangedAndAClickReleasesItBeforeTheNotifi
     EXPECT_EQ(stateAtClick & BST_PUSHED, 0);
     SendMessage(button, BM_SETSTATE, 0, 0);
     EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    // Disabled it stays shown pressed, and so when enabled again.
+    SendMessage(button, BM_SETSTATE, 1, 0);
+    EnableWindow(button, 0);
+    EXPECT_NE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    EnableWindow(button, 1);
+    EXPECT_NE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    // Disabled through its parent likewise.
+    Hwnd group = Child("BUTTON", "", BS_GROUPBOX, 200, 10, 150, 100);
+    Hwnd inner = Child("BUTTON", "Trace", BS_PUSHBUTTON, 10, 20, 100, 22, group);
+    SendMessage(inner, BM_SETSTATE, 1, 0);
+    EnableWindow(group, 0);
+    ShowWindow(group, SW_HIDE);
+    EXPECT_NE(SendMessage(inner, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
 }
 
 TEST_F(Controls, ACheckBoxKeepsTheCheckSetAndTogglesWhenClicked) {
