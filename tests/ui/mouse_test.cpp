@@ -92,4 +92,18 @@ TEST_F(Mouse, AWaitingMoveIsReplacedByTheNewerOne) {
     EXPECT_EQ(LOWORD(static_cast<uintptr_t>(Seen(doubles_, WM_MOUSEMOVE)[0].lParam)), 30);
 }
 
+TEST_F(Mouse, ThePointerPositionIsInScreenCoordinates) {
+    SetCursorPos(123, 45);
+    Point p{};
+    ASSERT_EQ(GetCursorPos(&p), 1);
+    EXPECT_EQ(p.x, 123);
+    EXPECT_EQ(p.y, 45);
+    Point client{123, 45};
+    ScreenToClient(doubles_, &client);
+    Point back = client;
+    ClientToScreen(doubles_, &back);
+    EXPECT_EQ(back.x, 123);
+    EXPECT_EQ(back.y, 45);
+}
+
 }  // namespace
