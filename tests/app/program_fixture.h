@@ -27,15 +27,14 @@ inline void ShutOutSerialPorts() {
     for (int n = 0; n <= 16; n++) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), "", 1);
 }
 
-// Runs the program's loop (accelerators, edit-box keys, dispatch) for a while.
+// Runs the program's loop (accelerators, edit-box keys, dispatch) for a while; the
+// 20-ms timer keeps a message coming.
 inline void RunProgramLoop(int milliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         plat::Msg msg;
-        if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE))
-            HandleLoopMessage(&msg);
-        else
-            plat::PumpMessagesFor(1);
+        if (!plat::GetMessage(&msg, nullptr, 0, 0)) break;
+        HandleLoopMessage(&msg);
     }
 }
 

@@ -47,8 +47,13 @@ protected:
         HeaderBlock header{};
         header.MAP_00V = 1024;
         header.MAP_05V = 573;
-        header.MAP_LO = 410;
-        header.MAP_HI = 2703;
+        header.MAP_LO = 411;  // the axis as the Parameters page derives it from the bar limits
+        header.MAP_HI = 2702;
+        header.MAP_BAR_LO = -68;
+        header.MAP_BAR_HI = 186;
+        header.O2FB_Target = 1400;
+        header.o2fbMaxLoadRaw = 1024;
+        header.REV2x_OFFTHROTTLE = 2048;  // 50 %, at the precision its control shows
         header.MAP_UNITS = 1;
         header.THROTTLE_LO = 410;
         header.THROTTLE_HI = 3686;
