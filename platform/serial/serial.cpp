@@ -23,11 +23,43 @@ namespace plat {
 
 namespace {
 
+// Bytes are read from the device as many at a time as have arrived and handed out
+// from `pending`, so a reply read one byte per call costs no system call for each
+// byte. The pending bytes are part of the receive queue.
+constexpr size_t READ_AHEAD_SIZE = 4096;
+
 struct Port {
     int fd = -1;
     COMMTIMEOUTS timeouts{};
     DCB dcb{};  // the last state applied, for the fields terminals do not keep
+    unsigned char pending[READ_AHEAD_SIZE];
+    size_t pendingStart = 0, pendingEnd = 0;
 };
+
+// Moves up to count pending bytes to the caller; gives how many.
+uint32_t TakePending(Port* port, unsigned char* out, uint32_t count) {
+    size_t have = port->pendingEnd - port->pendingStart;
+    uint32_t n = count < have ? count : static_cast<uint32_t>(have);
+    std::memcpy(out, port->pending + port->pendingStart, n);
+    port->pendingStart += n;
+    if (port->pendingStart == port->pendingEnd) port->pendingStart = port->pendingEnd = 0;
+    return n;
+}
+
+// Reads what the device holds into the empty pending buffer: the byte count, 0 when
+// nothing is there (EAGAIN), -1 when the device hung up or failed.
+ssize_t FillPending(Port* port) {
+    for (;;) {
+        ssize_t got = ::read(port->fd, port->pending, sizeof port->pending);
+        if (got > 0) {
+            port->pendingStart = 0;
+            port->pendingEnd = static_cast<size_t>(got);
+            return got;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return (got < 0 && errno == EAGAIN) ? 0 : -1;
+    }
+}
 
 constexpr int MAX_OPEN_PORTS = 32;
 Port sPorts[MAX_OPEN_PORTS];
@@ -299,14 +331,14 @@ int ReadFile(Handle handle, void* buffer, uint32_t count, uint32_t* read) {
                                       t.ReadTotalTimeoutConstant);
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
     while (*read < count) {
-        ssize_t got = ::read(port->fd, bytes + *read, count - *read);
-        if (got > 0) {
-            *read += static_cast<uint32_t>(got);
+        if (port->pendingEnd > port->pendingStart) {
+            *read += TakePending(port, bytes + *read, count - *read);
             lastByte = NowNs();
             continue;
         }
-        if (got < 0 && errno == EINTR) continue;
-        if (got == 0 || errno != EAGAIN) return 0;  // hung up or gone
+        ssize_t got = FillPending(port);
+        if (got > 0) continue;
+        if (got < 0) return 0;  // hung up or gone
         int64_t end = ReadWaitEnd(t, *read, start, lastByte, totalEnd);
         if (end <= NowNs()) break;
         short events = WaitFor(port->fd, POLLIN, end - NowNs());
@@ -352,6 +384,7 @@ int PurgeComm(Handle handle, uint32_t flags) {
     if (!port) return 0;
     bool rx = flags & PURGE_RXCLEAR, tx = flags & PURGE_TXCLEAR;
     if (!rx && !tx) return 1;
+    if (rx) port->pendingStart = port->pendingEnd = 0;
     return tcflush(port->fd, rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH) == 0 ? 1 : 0;
 }
 
@@ -361,7 +394,8 @@ int ClearCommError(Handle handle, uint32_t* errors, COMSTAT* stat) {
     if (!port) return 0;
     int in = 0, out = 0;
     if (ioctl(port->fd, FIONREAD, &in) != 0 || ioctl(port->fd, TIOCOUTQ, &out) != 0) return 0;
-    if (stat) *stat = COMSTAT{static_cast<uint32_t>(in), static_cast<uint32_t>(out)};
+    uint32_t queued = static_cast<uint32_t>(in) + static_cast<uint32_t>(port->pendingEnd - port->pendingStart);
+    if (stat) *stat = COMSTAT{queued, static_cast<uint32_t>(out)};
     return 1;
 }
 

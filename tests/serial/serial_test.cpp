@@ -234,6 +234,32 @@ TEST_F(SerialPort, PurgeDiscardsWhatWasNotRead) {
     EXPECT_EQ(read, 0u);
 }
 
+// One-byte reads take the device's bytes in bulk: what a read left over still
+// counts as queued, comes next in order, and a purge discards it too.
+TEST_F(SerialPort, BytesReadAheadStayQueuedInOrderUntilPurged) {
+    Feed({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ASSERT_EQ(WaitQueued(10), 10u);
+    uint8_t byte = 0;
+    uint32_t read = 0;
+    ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
+    EXPECT_EQ(byte, 1);
+    plat::COMSTAT stat{};
+    ASSERT_EQ(plat::ClearCommError(port_, nullptr, &stat), 1);
+    EXPECT_EQ(stat.cbInQue, 9u);
+    uint8_t next[3] = {};
+    ASSERT_EQ(plat::ReadFile(port_, next, 3, &read), 1);
+    EXPECT_EQ(read, 3u);
+    EXPECT_EQ(next[0], 2);
+    EXPECT_EQ(next[2], 4);
+    ASSERT_EQ(plat::PurgeComm(port_, plat::PURGE_RXCLEAR), 1);
+    ASSERT_EQ(plat::ClearCommError(port_, nullptr, &stat), 1);
+    EXPECT_EQ(stat.cbInQue, 0u);
+    Feed({42});
+    ASSERT_EQ(WaitQueued(1), 1u);
+    ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
+    EXPECT_EQ(byte, 42) << "nothing of the purged bytes is left";
+}
+
 TEST_F(SerialPort, UnpluggedDeviceReadsAndWritesNothingAtOnce) {
     SetTimeouts({100, 100, 100, 100, 100});
     plat::ClosePtyMaster(&pty_);
