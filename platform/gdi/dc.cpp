@@ -34,6 +34,7 @@ BitmapImpl* StockBitmap() {
         b->stock = true;
         b->image = QImage(1, 1, QImage::Format_RGB32);
         b->image.fill(qRgb(0, 0, 0));
+        b->size = QSize(1, 1);
         return b;
     }();
     return bitmap;
@@ -62,10 +63,11 @@ bool detail::IsLiveDc(Hdc dc) {
 
 QPainter* detail::PainterOf(Hdc dc) {
     if (dc->painter == nullptr) {
+        QRect drawable = DrawableRect(dc);  // first: it makes a bitmap's pixels
         dc->painter = new QPainter(dc->image);
         dc->painter->setRenderHint(QPainter::Antialiasing, false);
         dc->painter->setRenderHint(QPainter::TextAntialiasing, false);
-        dc->painter->setClipRect(DrawableRect(dc));
+        dc->painter->setClipRect(drawable);
     }
     return dc->painter;
 }
@@ -84,6 +86,7 @@ void detail::EndPaintersOn(const QImage* image) {
 }
 
 QRect detail::DrawableRect(Hdc dc) {
+    if (dc->bitmap != nullptr) EnsureBitmapPixels(dc->bitmap);
     return dc->image == nullptr ? QRect() : dc->clip.intersected(dc->image->rect());
 }
 
@@ -137,7 +140,9 @@ int SetBkMode(Hdc dc, int mode) {
 }
 
 Colorref GetPixel(Hdc dc, int x, int y) {
-    if (!IsLiveDc(dc) || dc->image == nullptr || !dc->image->rect().contains(x, y)) return CLR_INVALID;
+    if (!IsLiveDc(dc)) return CLR_INVALID;
+    if (dc->bitmap != nullptr) EnsureBitmapPixels(dc->bitmap);
+    if (dc->image == nullptr || !dc->image->rect().contains(x, y)) return CLR_INVALID;
     return FromRgb(dc->image->pixel(x, y));
 }
 

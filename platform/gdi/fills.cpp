@@ -74,6 +74,7 @@ int PatBlt(Hdc dc, int x, int y, int width, int height, uint32_t rop) {
 int BitBlt(Hdc dest, int x, int y, int width, int height, Hdc source, int sourceX, int sourceY, uint32_t rop) {
     if (rop != SRCCOPY) return PatBlt(dest, x, y, width, height, rop);
     if (!IsLiveDc(dest) || !IsLiveDc(source) || dest->image == nullptr || source->image == nullptr) return 0;
+    if (source->bitmap != nullptr) EnsureBitmapPixels(source->bitmap);
     QRect area = HalfOpen(x, y, width, height).intersected(DrawableRect(dest));
     const QPoint shift(sourceX - x, sourceY - y);
     area = area.translated(shift).intersected(source->image->rect()).translated(-shift);

@@ -40,10 +40,20 @@ struct FontImpl : FontObject {
     bool stock = false;
 };
 
+// An RGB32 image for a surface or a bitmap (platform/gdi/pixel_memory.cpp); null
+// when it cannot be had.
+QImage NewPixelImage(int width, int height);
+
+// A bitmap's pixels are made on first use: the 1600 x 1200 back surface costs
+// nothing at start-up.
 struct BitmapImpl : BitmapObject {
     QImage image;
+    QSize size;
     bool stock = false;
 };
+
+// Makes the bitmap's pixels, black, when it has none yet.
+void EnsureBitmapPixels(BitmapImpl* bitmap);
 
 }  // namespace plat::detail
 

@@ -79,12 +79,7 @@ Hbitmap CreateCompatibleBitmap(Hdc, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     auto* bitmap = new BitmapImpl;
     bitmap->kind = GDI_BITMAP;
-    bitmap->image = QImage(width, height, QImage::Format_RGB32);
-    if (bitmap->image.isNull()) {
-        delete bitmap;
-        return nullptr;
-    }
-    bitmap->image.fill(qRgb(0, 0, 0));
+    bitmap->size = QSize(width, height);
     return bitmap;
 }
 
@@ -107,9 +102,15 @@ Hgdiobj SelectObject(Hdc dc, Hgdiobj object) {
         previous = dc->bitmap;
         dc->bitmap = bitmap;
         dc->image = &bitmap->image;
-        dc->clip = bitmap->image.rect();
+        dc->clip = QRect(QPoint(0, 0), bitmap->size);
     }
     return previous;
+}
+
+void detail::EnsureBitmapPixels(BitmapImpl* bitmap) {
+    if (!bitmap->image.isNull() || bitmap->size.isEmpty()) return;
+    bitmap->image = NewPixelImage(bitmap->size.width(), bitmap->size.height());
+    if (!bitmap->image.isNull()) bitmap->image.fill(qRgb(0, 0, 0));
 }
 
 int DeleteObject(Hgdiobj object) {

@@ -42,6 +42,22 @@ void ShowImage(Window* window, const QRect& area) {
     if (OnScreen(window) && !area.isEmpty()) window->widget->repaint(area);
 }
 
+// The part of a standard control's area that is its own: its child windows paint
+// themselves, as each child window does with its own paint.
+QRegion OwnRegion(Window* window, const QRect& area) {
+    QRegion own(area);
+    for (Window* child : window->children)
+        if (child->widget != nullptr && child->widget->isVisible()) own -= child->widget->geometry();
+    return own;
+}
+
+void RepaintControl(Window* window) {
+    window->invalid = false;
+    if (!OnScreen(window)) return;
+    QRegion own = OwnRegion(window, window->widget->rect());
+    if (!own.isEmpty()) window->widget->repaint(own);
+}
+
 void PaintTree(Window* window) {
     Hwnd handle = window->handle;
     if (window->kind == Kind::Custom && window->invalid && OnScreen(window)) {
@@ -55,10 +71,7 @@ void PaintTree(Window* window) {
     for (Hwnd child : children) {
         Window* c = FromHandle(child);
         if (c == nullptr) continue;
-        if (c->kind != Kind::Custom && c->invalid) {
-            c->invalid = false;
-            if (OnScreen(c)) c->widget->repaint();
-        }
+        if (c->kind != Kind::Custom && c->invalid) RepaintControl(c);
         PaintTree(c);
     }
 }
@@ -67,14 +80,23 @@ void PaintTree(Window* window) {
 
 void detail::ResetSurface(Window* window) {
     EndPaintersOn(&window->surface);
+    QSize size = window->widget->size();
+    if (window->surface.size() != size) window->surface = NewPixelImage(size.width(), size.height());
     window->surface.fill(kUncoveredGrey);
     MarkInvalid(window, window->surface.rect(), true);
 }
 
+// A hidden window keeps no pixels: becoming visible starts its image afresh anyway,
+// and the pages hidden at start-up then cost no memory until they are first shown.
 void detail::ResizeSurface(Window* window, int width, int height) {
+    if (!OnScreen(window)) {
+        EndPaintersOn(&window->surface);
+        window->surface = QImage();
+        return;
+    }
     if (window->surface.width() == width && window->surface.height() == height) return;
     EndPaintersOn(&window->surface);
-    QImage resized(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    QImage resized = NewPixelImage(width, height);
     if (!resized.isNull()) {
         resized.fill(kUncoveredGrey);
         if (!window->surface.isNull()) {
@@ -93,7 +115,7 @@ void detail::ResizeSurface(Window* window, int width, int height) {
 void detail::MarkInvalid(Window* window, const QRect& rect, bool erase) {
     if (window->kind != Kind::Custom) {
         window->invalid = true;
-        window->widget->update(rect);
+        window->widget->update(OwnRegion(window, rect));
         return;
     }
     QRect area = rect.intersected(window->surface.rect());
@@ -115,6 +137,15 @@ void detail::AskAncestorToErase(Window* window) {
         ancestor = ancestor->parent;
     }
     if (ancestor != nullptr) MarkInvalid(ancestor, area, true);
+}
+
+std::vector<Hwnd> detail::WindowsWaitingForPaint() {
+    std::vector<Hwnd> waiting;
+    for (uintptr_t serial : InvalidWindows()) {
+        Window* window = FromHandle(reinterpret_cast<Hwnd>(serial));
+        if (window != nullptr && window->invalid) waiting.push_back(window->handle);
+    }
+    return waiting;
 }
 
 Window* detail::NextWindowToPaint() {
@@ -180,10 +211,7 @@ int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase) {
 int UpdateWindow(Hwnd hwnd) {
     Window* window = FromHandle(hwnd);
     if (window == nullptr) return 0;
-    if (window->kind != Kind::Custom && window->invalid) {
-        window->invalid = false;
-        if (OnScreen(window)) window->widget->repaint();
-    }
+    if (window->kind != Kind::Custom && window->invalid) RepaintControl(window);
     PaintTree(window);
     return 1;
 }

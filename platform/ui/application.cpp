@@ -8,6 +8,7 @@
 
 #include <clocale>
 
+#include "platform/gdi/gdi_internal.h"
 #include "platform/ui/application.h"
 #include "platform/ui/loop_internal.h"
 
@@ -48,6 +49,10 @@ void SetLook(QApplication* app) {
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    // The default control font, as the controls' class fonts: a control then has
+    // it from its creation, without a font change (and its events) of its own.
+    for (const char* control : {"QAbstractButton", "QGroupBox", "QLabel", "QLineEdit", "QComboBox"})
+        QApplication::setFont(DefaultControlFont()->font, control);
 }
 
 }  // namespace

@@ -174,7 +174,11 @@ std::string TextOf(const Window* window) {
 }
 
 void SetText(Window* window, const char* text) {
+    // A static already showing the text has nothing new to show: the live panel
+    // rewrites every field 50 times a second.
+    bool same = window->kind == Kind::Static && window->text == (text != nullptr ? text : "");
     window->text = text != nullptr ? text : "";
+    if (same) return;
     QString s = FromLatin1(text);
     switch (window->kind) {
     case Kind::Button:
@@ -282,7 +286,6 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
     case Kind::ComboBox: widget = NewComboBox(parent); break;
     default: return nullptr;
     }
-    widget->setFont(DefaultControlFont()->font);
     widget->setFocusPolicy(window->kind == Kind::Static || window->kind == Kind::GroupBox ? Qt::NoFocus
                                                                                            : Qt::ClickFocus);
     window->text = text != nullptr ? text : "";

@@ -51,11 +51,7 @@ ServiceAgent* Agent() {
 }
 
 void PaintWaitingWindows() {
-    std::vector<Hwnd> waiting;
-    for (Window* window : WindowsInCreationOrder()) {
-        if (window->kind == Kind::Custom && window->invalid) waiting.push_back(window->handle);
-    }
-    for (Hwnd hwnd : waiting) {
+    for (Hwnd hwnd : WindowsWaitingForPaint()) {
         Window* window = FromHandle(hwnd);
         if (window != nullptr && window->invalid && window->widget->isVisible()) SendMessage(hwnd, WM_PAINT, 0, 0);
     }

@@ -39,12 +39,18 @@ public:
     }
 
 protected:
-    // The screen only ever copies the image; the program paints into it.
+    // The screen only ever copies the image; the program paints into it. The copy
+    // goes one rectangle of the paint region at a time: under a clip of many
+    // rectangles (children cut out) Qt blends span by span on its thread pool, at
+    // every repaint.
     void paintEvent(QPaintEvent* event) override {
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
         QPainter painter(this);
-        painter.drawImage(event->rect().topLeft(), window->surface, event->rect());
+        for (const QRect& part : event->region()) {
+            painter.setClipRect(part);
+            painter.drawImage(part.topLeft(), window->surface, part);
+        }
     }
 
     void resizeEvent(QResizeEvent*) override {

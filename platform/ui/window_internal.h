@@ -88,6 +88,8 @@ void ResizeSurface(Window* window, int width, int height);
 void MarkInvalid(Window* window, const QRect& rect, bool erase);
 void AskAncestorToErase(Window* window);
 Window* NextWindowToPaint();
+// The registered-class windows that are invalid, in creation order.
+std::vector<Hwnd> WindowsWaitingForPaint();
 void ForgetPaintState(Window* window);
 
 // Menus and icons (menus.cpp, resources.cpp).
