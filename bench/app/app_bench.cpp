@@ -31,6 +31,7 @@
 #include "platform/ui/window.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
+#include "serial_ports.h"
 #include "temp_dir.h"
 #include "tools/unit-sim/unit_sim.h"
 
@@ -46,10 +47,6 @@ double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void ShutOutSerialPorts() {
-    for (int n = 0; n <= 16; n++) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), "", 1);
 }
 
 void PrepareClasses() {
@@ -74,7 +71,7 @@ std::string sSelf;  // this program's path, to start the probes
 }
 
 [[noreturn]] void RunMainWindowProbe() {
-    ShutOutSerialPorts();
+    PointSerialPorts({});
     PrepareClasses();
     CreateMainWindow(&gProgramResources, plat::SW_SHOW);
     plat::PumpMessages();
@@ -106,7 +103,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
 }
 
 void BM_ConnectedCpuShare(benchmark::State& state) {
-    ShutOutSerialPorts();
+    PointSerialPorts({});
     PrepareClasses();
     TempDir folder;
     unitsim::Options options;

@@ -20,12 +20,8 @@
 #include "platform/ui/window.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
+#include "serial_ports.h"
 #include "temp_dir.h"
-
-// Every COM port is shut out, so the machine's own devices stay out.
-inline void ShutOutSerialPorts() {
-    for (int n = 0; n <= 16; n++) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), "", 1);
-}
 
 // Runs the program's loop (accelerators, edit-box keys, dispatch) for a while; the
 // 20-ms timer keeps a message coming.
@@ -43,7 +39,7 @@ protected:
     void SetUp() override {
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_.path());
-        ShutOutSerialPorts();
+        PointSerialPorts({});
     }
     void TearDown() override {
         if (gMainWindow) plat::DestroyWindow(gMainWindow);

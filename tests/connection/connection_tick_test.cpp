@@ -9,6 +9,7 @@
 #include "app/page_numbers.h"
 #include "app/page_state.h"
 #include "link/block_transfer.h"
+#include "serial_ports.h"
 #include "unit_link.h"
 
 namespace {
@@ -25,12 +26,6 @@ bool Saw(const std::string& line) {
     for (const std::string& l : sLines)
         if (l == line) return true;
     return false;
-}
-
-// Every port but the ones given is shut out, so the machine's own devices stay out.
-void PointPorts(const std::vector<std::pair<int, std::string>>& ports) {
-    for (int n = 0; n <= 16; n++) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), "", 1);
-    for (const auto& [n, path] : ports) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), path.c_str(), 1);
 }
 
 // A live-frame reply as the unit sends it: prefix, 24 data bytes, trailing byte.
@@ -75,7 +70,7 @@ protected:
         gRefreshLivePanelHook = nullptr;
         gRedrawCurrentPageHook = nullptr;
         gAutomapStepHook = nullptr;
-        for (int n = 0; n <= 16; n++) unsetenv(("TARNWICK_COM" + std::to_string(n)).c_str());
+        ForgetSerialPorts();
     }
     // The start-up scan and the search's first port, as the main window sets them.
     void Scan() {
@@ -90,7 +85,7 @@ protected:
     // Connects to the unit on COM1 in the first tick.
     void Connect(unitsim::UnitSim& unit) {
         ASSERT_TRUE(unit.Start());
-        PointPorts({{1, unit.DevicePath()}});
+        PointSerialPorts({{1, unit.DevicePath()}});
         Scan();
         ConnectionTick();
         ASSERT_EQ(gConnected, 1);
@@ -111,7 +106,7 @@ TEST_F(Tick, FindsTheUnitDownloadsAndPollsInTheFirstTick) {
     options.identity.swVersion = 12;
     unitsim::UnitSim unit(options);
     ASSERT_TRUE(unit.Start());
-    PointPorts({{1, unit.DevicePath()}});
+    PointSerialPorts({{1, unit.DevicePath()}});
     Scan();
     ConnectionTick();
     EXPECT_EQ(gConnected, 1);
@@ -246,7 +241,7 @@ TEST_F(Tick, NoUnitOnAnyPortGoesIdleAfterOnePass) {
     unitsim::UnitSim a(silent), b(silent);
     ASSERT_TRUE(a.Start());
     ASSERT_TRUE(b.Start());
-    PointPorts({{3, a.DevicePath()}, {7, b.DevicePath()}});
+    PointSerialPorts({{3, a.DevicePath()}, {7, b.DevicePath()}});
     Scan();
     Ticks(5);  // the first attempt on COM3, then the countdown
     EXPECT_EQ(gLinkIdle, 0);
@@ -261,7 +256,7 @@ TEST_F(Tick, NoUnitOnAnyPortGoesIdleAfterOnePass) {
 }
 
 TEST_F(Tick, NoPortAtAllKeepsSearchingPortZero) {
-    PointPorts({});
+    PointSerialPorts({});
     Scan();
     ASSERT_EQ(gComPortNumber, 0);
     Ticks(25);
@@ -279,7 +274,7 @@ TEST_F(Tick, WrongSignatureMovesToTheNextPort) {
     unitsim::UnitSim other(wrong), unit;
     ASSERT_TRUE(other.Start());
     ASSERT_TRUE(unit.Start());
-    PointPorts({{2, other.DevicePath()}, {4, unit.DevicePath()}});
+    PointSerialPorts({{2, other.DevicePath()}, {4, unit.DevicePath()}});
     Scan();
     Clock::time_point start = Clock::now();
     ConnectionTick();
@@ -321,7 +316,7 @@ TEST_F(Tick, DownloadFailingHalfWayCountsAsAFailedAttempt) {
     options.patternImages = true;
     unitsim::UnitSim unit(options);
     ASSERT_TRUE(unit.Start());
-    PointPorts({{1, unit.DevicePath()}});
+    PointSerialPorts({{1, unit.DevicePath()}});
     Scan();
     gMethMap[0] = 9;
     ConnectionTick();

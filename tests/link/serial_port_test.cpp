@@ -6,19 +6,11 @@
 
 #include "model/conversions.h"
 #include "temp_dir.h"
+#include "serial_ports.h"
 #include "unit_link.h"
 
 namespace {
 
-// Every port but the ones given is shut out, so the machine's own devices stay out.
-void PointPorts(const std::vector<std::pair<int, std::string>>& ports) {
-    for (int n = 1; n <= 16; n++) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), "", 1);
-    for (const auto& [n, path] : ports) setenv(("TARNWICK_COM" + std::to_string(n)).c_str(), path.c_str(), 1);
-}
-
-void ClearPorts() {
-    for (int n = 0; n <= 16; n++) unsetenv(("TARNWICK_COM" + std::to_string(n)).c_str());
-}
 
 class PortScan : public ::testing::Test {
 protected:
@@ -29,13 +21,13 @@ protected:
     }
     void TearDown() override {
         ClosePort();
-        ClearPorts();
+        ForgetSerialPorts();
     }
     unitsim::UnitSim unitA_, unitB_;
 };
 
 TEST_F(PortScan, FindsExactlyThePortsThatOpenAndSaysNothing) {
-    PointPorts({{3, unitA_.DevicePath()}, {7, unitB_.DevicePath()}});
+    PointSerialPorts({{3, unitA_.DevicePath()}, {7, unitB_.DevicePath()}});
     SetStatusLine(STATUS_ACTIVITY_LINE, "before");
     gComPortNumber = 5;
     ScanComPorts();
@@ -48,7 +40,7 @@ TEST_F(PortScan, FindsExactlyThePortsThatOpenAndSaysNothing) {
 }
 
 TEST_F(PortScan, NoPortAtAllFindsNothingQuietly) {
-    PointPorts({});
+    PointSerialPorts({});
     gFoundPortCount = 9;
     ScanComPorts();
     EXPECT_EQ(gFoundPortCount, 0);
@@ -56,7 +48,7 @@ TEST_F(PortScan, NoPortAtAllFindsNothingQuietly) {
 }
 
 TEST_F(PortScan, PortBusyElsewhereIsLeftOut) {
-    PointPorts({{3, unitA_.DevicePath()}, {7, unitB_.DevicePath()}});
+    PointSerialPorts({{3, unitA_.DevicePath()}, {7, unitB_.DevicePath()}});
     plat::Handle other = plat::CreateFile("COM3");
     ASSERT_NE(other, plat::INVALID_HANDLE_VALUE);
     ScanComPorts();
@@ -66,7 +58,7 @@ TEST_F(PortScan, PortBusyElsewhereIsLeftOut) {
 }
 
 TEST_F(PortScan, FailedOpenShowsThePortTried) {
-    PointPorts({});
+    PointSerialPorts({});
     for (int n : {5, 0}) {
         gComPortNumber = n;
         EXPECT_EQ(OpenPort(), 0);
@@ -85,7 +77,7 @@ TEST_F(PortScan, FailedOpenShowsThePortTried) {
 
 TEST_F(PortScan, DeviceWhoseStateCannotBeSetStaysHeldUntilClosed) {
     TempDir dir;
-    PointPorts({{2, dir.Write("plain-file", "")}});
+    PointSerialPorts({{2, dir.Write("plain-file", "")}});
     gComPortNumber = 2;
     EXPECT_EQ(OpenPort(), 0);
     EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "COM2: FAILED");
@@ -99,7 +91,7 @@ TEST_F(PortScan, DeviceWhoseStateCannotBeSetStaysHeldUntilClosed) {
 }
 
 TEST_F(PortScan, OpenSetsRaw8N1WithModemLinesAndTheTimeoutsInForce) {
-    PointPorts({{1, unitA_.DevicePath()}});
+    PointSerialPorts({{1, unitA_.DevicePath()}});
     ASSERT_EQ(OpenPort(), 1);
     ASSERT_EQ(OpenPort(), 1) << "an open first closes the port held, or the exclusive lock would refuse";
     plat::DCB dcb{};
