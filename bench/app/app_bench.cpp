@@ -59,6 +59,13 @@ void PrepareClasses() {
 
 std::string sSelf;  // this program's path, to start the probes
 
+// The program's own loop, as WinMain runs it, for that many seconds.
+void RunProgramLoop(int seconds) {
+    Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    plat::Msg msg;
+    while (Clock::now() < end && plat::GetMessage(&msg, nullptr, 0, 0)) HandleLoopMessage(&msg);
+}
+
 // The probes: each runs in a process of its own and ends as soon as its window is
 // painted.
 [[noreturn]] void RunEmptyWindowProbe() {
@@ -120,7 +127,7 @@ void BM_ConnectedCpuShare(benchmark::State& state) {
     for (auto _ : state) {
         double cpu = ThreadCpuSeconds();
         Clock::time_point start = Clock::now();
-        plat::PumpMessagesFor(10000);
+        RunProgramLoop(10);
         state.counters["core_share"] = (ThreadCpuSeconds() - cpu) / Seconds(start);
         state.counters["connected"] = gConnected;
     }
