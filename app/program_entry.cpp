@@ -80,6 +80,11 @@ void RegisterWindowClasses(plat::Hinstance instance) {
     plat::RegisterClass(&main);
 }
 
+void LoadAcceleratorTables(plat::Hinstance instance) {
+    sSettingsAccelerators = plat::LoadAccelerators(instance, IDA_SETTINGS_ACCELERATORS);
+    sEditorAccelerators = plat::LoadAccelerators(instance, IDA_EDITOR_ACCELERATORS);
+}
+
 plat::Haccel ChooseAcceleratorTable() {
     if (gCurrentPage == PAGE_PARAMETERS || gCurrentPage == PAGE_LS_SWITCHES) return sSettingsAccelerators;
     if (gCurrentPage == PAGE_BOOST && plat::GetFocus() != gMainWindow) return sSettingsAccelerators;
@@ -108,8 +113,7 @@ int WinMain(plat::Hinstance instance, plat::Hinstance, const char*, int showComm
     plat::LoadString(instance, IDS_MAIN_CLASS, gMainClassName, sizeof gMainClassName);
     RegisterWindowClasses(instance);
     if (!CreateMainWindow(instance, showCommand)) return 0;
-    sSettingsAccelerators = plat::LoadAccelerators(instance, IDA_SETTINGS_ACCELERATORS);
-    sEditorAccelerators = plat::LoadAccelerators(instance, IDA_EDITOR_ACCELERATORS);
+    LoadAcceleratorTables(instance);
     plat::Msg msg{};
     while (plat::GetMessage(&msg, nullptr, 0, 0)) HandleLoopMessage(&msg);
     WriteProfile("workmap.cfg");

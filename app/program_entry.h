@@ -12,6 +12,9 @@ extern char gMainClassName[MAIN_CLASS_NAME_SIZE];
 
 void RegisterWindowClasses(plat::Hinstance instance);
 
+// Loads accelerator tables 109 and 133 for the loop.
+void LoadAcceleratorTables(plat::Hinstance instance);
+
 // The accelerator table for the message about to be handled: 109 on pages 1 and 8,
 // and on page 9 while the focus is not on the main window; 133 everywhere else.
 plat::Haccel ChooseAcceleratorTable();

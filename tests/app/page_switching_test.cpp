@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/page_state.h"
+#include "app/program_entry.h"
 #include "app/setting_pages.h"
 #include "platform/gdi/painting.h"
 #include "platform/ui/messages.h"
@@ -181,6 +182,41 @@ TEST_F(PageSwitching, KnockCurveSelectionNeverReachesPastItsPoints) {
         EXPECT_EQ(last, std::max(c.pos, c.anchor));
     }
     EXPECT_EQ(CurveSelectionOnPage(PAGE_MAF_EMULATION, nullptr, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageSwitching, LoopChoosesTheAcceleratorTablePerMessage) {
+    plat::Haccel settings = plat::LoadAccelerators(&gProgramResources, IDA_SETTINGS_ACCELERATORS);
+    plat::Haccel editors = plat::LoadAccelerators(&gProgramResources, IDA_EDITOR_ACCELERATORS);
+    LoadAcceleratorTables(&gProgramResources);
+    const struct { int page; bool focusOnMain; plat::Haccel table; } cases[] = {
+        {PAGE_PARAMETERS, true, settings}, {PAGE_LS_SWITCHES, false, settings}, {PAGE_BOOST, false, settings},
+        {PAGE_BOOST, true, editors},       {PAGE_NOS_METHANOL, false, editors}, {PAGE_MAF_EMULATION, true, editors},
+    };
+    for (const auto& c : cases) {
+        gCurrentPage = c.page;
+        plat::SetFocus(c.focusOnMain ? gMainWindow : gBoostControls.handles[3]);
+        EXPECT_EQ(ChooseAcceleratorTable(), c.table) << "page " << c.page << (c.focusOnMain ? ", focus on main" : "");
+    }
+}
+
+TEST_F(PageSwitching, EnterCommitsAndEscCancelsTheOpenBoxWhateverWindowGetsTheKey) {
+    SwitchPage(PAGE_FUEL_CORRECTION);
+    gCursorCol = gAnchorCol = 5;
+    gCursorRow = gAnchorRow = 6;
+    OpenEditBox(gMafEditWnd, "42");
+    plat::Msg enter{gMainWindow, plat::WM_KEYDOWN, plat::VK_RETURN, plat::MakeKeyData(0, '\r')};
+    HandleLoopMessage(&enter);
+    EXPECT_EQ(gFMap[6 * 20 + 5], 42);
+    EXPECT_EQ(gEditBoxOpen, 0);
+    OpenEditBox(gMafEditWnd, "77");
+    plat::Msg esc{gEditBox, plat::WM_KEYDOWN, plat::VK_ESCAPE, plat::MakeKeyData(0, 0x1B)};
+    HandleLoopMessage(&esc);
+    EXPECT_EQ(gFMap[6 * 20 + 5], 42) << "Esc stores nothing";
+    EXPECT_EQ(gEditBox, nullptr);
 }
 
 }  // namespace
