@@ -29,11 +29,11 @@ int RowWord(const PageControl& row, int switchGroup) {
     return row.word;
 }
 
-// Adding a half and truncating rounds only a positive value; a negative one (a
-// count below THROTTLE_LO) is rounded by subtracting the half, or the setting would
-// creep by one at every fill and apply.
+// Rounded halves away from zero: adding a half and truncating would round only a
+// positive value, and a negative one (a count below THROTTLE_LO) would creep by one
+// at every fill and apply.
 int RoundHalfAway(double value) {
-    return TruncateToInt(value < 0 ? value - 0.5 : value + 0.5);
+    return TruncateToInt(std::round(value));
 }
 
 // A throttle count shown as the percent between the two throttle points; with equal
@@ -71,7 +71,7 @@ int ReadControl(plat::Hwnd control, const PageControl& row) {
     case EXCHANGE_CHECK: return plat::SendMessage(control, plat::BM_GETCHECK, 0, 0) == 1 ? 1 : 0;
     case EXCHANGE_CHOICE: return static_cast<int>(plat::SendMessage(control, plat::CB_GETCURSEL, 0, 0));
     case EXCHANGE_INTEGER: return LenientInt(text);
-    case EXCHANGE_HUNDREDTHS: return TruncateToInt(std::round(LenientDouble(text) * 100));  // halves away from zero
+    case EXCHANGE_HUNDREDTHS: return RoundHalfAway(LenientDouble(text) * 100);
     case EXCHANGE_VOLTS: return VoltsToRaw(static_cast<float>(LenientDouble(text)));
     case EXCHANGE_THROTTLE_PERCENT: return ThrottlePercentToCount(LenientDouble(text));
     }

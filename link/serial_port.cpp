@@ -1,7 +1,9 @@
 // The serial connection to the unit; see serial_port.h.
 #include "link/serial_port.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/status_lines.h"
 #include "model/conversions.h"
@@ -75,6 +77,8 @@ void ClosePort() {
 
 void ScanComPorts() {
     int keptPort = gComPortNumber;
+    // Entries past the count read 0, so a scan that finds nothing leaves port 0 first.
+    std::fill(std::begin(gFoundPorts), std::end(gFoundPorts), 0);
     gFoundPortCount = 0;
     gPortScanQuiet = 1;
     for (int n = 1; n <= MAX_FOUND_PORTS; n++) {

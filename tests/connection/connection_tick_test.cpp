@@ -74,7 +74,6 @@ protected:
     }
     // The start-up scan and the search's first port, as the main window sets them.
     void Scan() {
-        std::memset(gFoundPorts, 0, sizeof gFoundPorts);  // as at start-up
         ScanComPorts();
         gPortSearchIndex = 0;
         gComPortNumber = gFoundPorts[0];
