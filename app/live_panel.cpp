@@ -2,9 +2,9 @@
 #include "app/live_panel.h"
 
 #include "app/main_window.h"
-#include "app/page_state.h"
 #include "app/page_switching.h"
-#include "app/status_lines.h"
+#include "app/services/page_state.h"
+#include "app/services/status_lines.h"
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "model/conversions.h"

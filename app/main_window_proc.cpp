@@ -2,8 +2,8 @@
 #include "app/main_window_proc.h"
 
 #include "app/main_window.h"
-#include "app/page_state.h"
 #include "app/page_switching.h"
+#include "app/services/page_state.h"
 #include "app/setting_pages.h"
 #include "link/connection_tick.h"
 #include "platform/gdi/painting.h"

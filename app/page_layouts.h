@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/page_layout.h"
-#include "app/page_numbers.h"
+#include "app/services/page_numbers.h"
 #include "platform/ui/types.h"
 
 // gPageContainer[p] is page p's container (index 0 unused).

@@ -5,8 +5,8 @@
 
 #include "app/main_window.h"
 #include "app/page_layouts.h"
-#include "app/page_numbers.h"
-#include "app/page_state.h"
+#include "app/services/page_numbers.h"
+#include "app/services/page_state.h"
 #include "app/setting_pages.h"
 #include "model/calibration.h"
 #include "model/conversions.h"

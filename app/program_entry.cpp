@@ -3,10 +3,10 @@
 
 #include "app/main_window.h"
 #include "app/main_window_proc.h"
-#include "app/page_numbers.h"
-#include "app/page_state.h"
 #include "app/page_switching.h"
 #include "app/paths.h"
+#include "app/services/page_numbers.h"
+#include "app/services/page_state.h"
 #include "model/profile.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/system.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/page_layouts.h"
-#include "app/page_numbers.h"
-#include "app/page_state.h"
 #include "app/page_switching.h"
+#include "app/services/page_numbers.h"
+#include "app/services/page_state.h"
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "model/lenient_number.h"

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "app/status_lines.h"
-#include "app/ui_hooks.h"
-#include "link/block_sums.h"
+#include "app/services/status_lines.h"
+#include "app/services/ui_hooks.h"
 #include "link/link_state.h"
 #include "link/packets.h"
+#include "model/block_sums.h"
 #include "platform/system/system.h"
 
 namespace {

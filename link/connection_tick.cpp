@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/page_numbers.h"
-#include "app/page_state.h"
-#include "app/status_lines.h"
-#include "app/ui_hooks.h"
-#include "link/block_sums.h"
+#include "app/services/page_numbers.h"
+#include "app/services/page_state.h"
+#include "app/services/status_lines.h"
+#include "app/services/ui_hooks.h"
 #include "link/block_transfer.h"
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "link/serial_port.h"
+#include "model/block_sums.h"
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "platform/system/system.h"

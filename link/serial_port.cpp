@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/status_lines.h"
+#include "app/services/status_lines.h"
 #include "model/conversions.h"
 #include "platform/system/system.h"
 

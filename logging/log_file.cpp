@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/page_numbers.h"
-#include "app/ui_hooks.h"
+#include "app/services/page_numbers.h"
+#include "app/services/ui_hooks.h"
 #include "logging/log_records.h"
 #include "logging/log_smoothing.h"
 #include "logging/log_words.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "link/block_sums.h"
 #include "model/atomic_file.h"
+#include "model/block_sums.h"
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "model/lenient_number.h"

@@ -20,9 +20,9 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/page_state.h"
 #include "app/page_switching.h"
 #include "app/program_entry.h"
+#include "app/services/page_state.h"
 #include "link/link_state.h"
 #include "model/calibration.h"
 #include "platform/ui/application.h"

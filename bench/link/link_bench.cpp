@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "link/block_sums.h"
 #include "link/block_transfer.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
+#include "model/block_sums.h"
 #include "model/calibration.h"
 #include "tools/unit-sim/unit_sim.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/live_panel.h"
+#include "app/services/page_state.h"
+#include "app/services/status_lines.h"
 #include "app/window_placement.h"
-#include "app/page_state.h"
-#include "app/status_lines.h"
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "model/setting_keys.h"

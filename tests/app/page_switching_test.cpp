@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/page_state.h"
 #include "app/program_entry.h"
+#include "app/services/page_state.h"
 #include "app/setting_pages.h"
 #include "platform/gdi/painting.h"
 #include "platform/ui/messages.h"

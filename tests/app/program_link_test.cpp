@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/page_state.h"
+#include "app/services/page_state.h"
 #include "link/block_transfer.h"
 #include "link/link_state.h"
 #include "link/packets.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/page_state.h"
+#include "app/services/page_state.h"
 #include "model/conversions.h"
 #include "platform/ui/messages.h"
 #include "program_fixture.h"

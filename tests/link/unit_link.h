@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/status_lines.h"
-#include "app/ui_hooks.h"
-#include "link/block_sums.h"
+#include "app/services/status_lines.h"
+#include "app/services/ui_hooks.h"
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "link/serial_port.h"
+#include "model/block_sums.h"
 #include "model/calibration.h"
 #include "tools/unit-sim/unit_sim.h"
 

@@ -8,7 +8,7 @@
 #include <climits>
 #include <string>
 
-#include "app/page_numbers.h"
+#include "app/services/page_numbers.h"
 #include "log_test_state.h"
 
 namespace {

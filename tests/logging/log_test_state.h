@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/ui_hooks.h"
+#include "app/services/ui_hooks.h"
 #include "logging/log_channels.h"
 #include "logging/log_records.h"
 #include "temp_dir.h"

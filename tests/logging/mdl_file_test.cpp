@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/page_numbers.h"
-#include "logging/log_file.h"
+#include "app/services/page_numbers.h"
 #include "log_test_state.h"
+#include "logging/log_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "link/block_sums.h"
+#include "model/block_sums.h"
 #include "model/calibration.h"
 #include "temp_dir.h"
 

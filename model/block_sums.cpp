@@ -1,5 +1,5 @@
 // Block sums; see block_sums.h.
-#include "link/block_sums.h"
+#include "model/block_sums.h"
 
 #include "model/calibration.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/page_numbers.h"
-#include "app/page_state.h"
+#include "app/services/page_numbers.h"
+#include "app/services/page_state.h"
 #include "link/block_transfer.h"
 #include "serial_ports.h"
 #include "unit_link.h"

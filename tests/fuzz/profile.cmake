@@ -1,1 +1,0 @@
-tarnwick_fuzz(fuzz_profile fuzz_profile.cpp profile)

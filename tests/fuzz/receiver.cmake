@@ -1,1 +1,0 @@
-tarnwick_fuzz(fuzz_receiver fuzz_receiver.cpp link)
