@@ -203,6 +203,28 @@ TEST_F(GridInput, TheEMapGridLeavesTheFocusWhereItIsOnAClick) {
     EXPECT_EQ(plat::GetFocus(), gMapTraceButton);
 }
 
+// A window smaller than its margins has no grid: it paints nothing, a click selects
+// nothing and no box opens (the page builder never makes one so small).
+TEST_F(GridInput, AWindowWithoutRoomForTheGridPaintsAndSelectsNothing) {
+    ShowPage(PAGE_MAF_EMULATION);
+    plat::Hwnd tiny = plat::CreateWindow("MAPEDIT", "", plat::WS_CHILD | plat::WS_VISIBLE, 0, 0, 60, 180,
+                                         gPageContainer[PAGE_MAF_EMULATION], nullptr, &gProgramResources, nullptr);
+    ASSERT_NE(tiny, nullptr);
+    gEraseCount = 0;
+    plat::PumpMessages();
+    Smear(tiny);
+    plat::InvalidateRect(tiny, nullptr, 0);
+    plat::UpdateWindow(tiny);
+    EXPECT_TRUE(InkOf(plat::GetWindowImage(tiny), kGarbage, 0, 0, 60, 180) == (Box{0, 0, 59, 179})) << "untouched";
+    Select(3, 3, 3, 3);
+    plat::SendMessage(tiny, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, At(30, 10));
+    ExpectSelection(3, 3, 3, 3, "a click on a grid of no size");
+    plat::SendMessage(tiny, plat::WM_COMMAND, plat::MAKEWPARAM(ID_EDIT_CELL, 0), 0);
+    EXPECT_EQ(gEditBoxOpen, 0);
+    EXPECT_EQ(gEditBox, nullptr);
+    plat::DestroyWindow(tiny);
+}
+
 // Watches the modal loop from a timer: notes the pop-up menu's place and text, then
 // chooses an item (or closes it).
 struct MenuWatch {
