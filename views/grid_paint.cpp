@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/services/page_state.h"
-#include "model/automap_grids.h"
+#include "link/automap.h"
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "views/drawing.h"

@@ -12,7 +12,7 @@
 #include "app/page_switching.h"
 #include "app/services/page_state.h"
 #include "link/packets.h"
-#include "model/automap_grids.h"
+#include "link/automap.h"
 #include "model/calibration.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/painting.h"
