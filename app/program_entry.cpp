@@ -15,6 +15,7 @@
 #include "platform/ui/resource_types.h"
 #include "platform/ui/window.h"
 #include "resources/command_ids.h"
+#include "views/grid_editors.h"
 
 char gMainClassName[MAIN_CLASS_NAME_SIZE];
 
@@ -29,12 +30,12 @@ struct ClassRow {
     plat::Colorref background;
 };
 
-// The editors' and viewers' classes, in the order registered. Their own painting and
-// input come with their windows; until then the default procedure shows the class
+// The editors' and viewers' classes, in the order registered. Those whose painting
+// and input are not there yet have the default procedure, which shows the class
 // background.
 const ClassRow kEditorClasses[] = {
-    {"MAPEDIT", plat::DefWindowProc, 0xB0B0B0},          {"MAFEDIT", plat::DefWindowProc, 0xB0B0B0},
-    {"METHEDIT", plat::DefWindowProc, 0xB0B0B0},         {"BOOSTEDIT", plat::DefWindowProc, 0xB0B0B0},
+    {"MAPEDIT", MapEditWndProc, 0xB0B0B0},               {"MAFEDIT", MafEditWndProc, 0xB0B0B0},
+    {"METHEDIT", MethEditWndProc, 0xB0B0B0},             {"BOOSTEDIT", BoostEditWndProc, 0xB0B0B0},
     {"KNOCKCALIBRATION", plat::DefWindowProc, 0xB0B0B0}, {"TEMPCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
     {"TEMPCORRECTION", plat::DefWindowProc, 0xB0B0B0},   {"MAFCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
     {"MAFREVERSE", plat::DefWindowProc, 0xB0B0B0},       {"LOGVIEWER", plat::DefWindowProc, 0xFFFFFF},
