@@ -20,6 +20,7 @@
 #include "platform/gdi/painting.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
+#include "views/log_viewer.h"
 #include "views/palette.h"
 
 plat::Hwnd gMainWindow;
@@ -27,7 +28,6 @@ plat::Hwnd gPageButton[PAGE_COUNT + 1];
 plat::Hwnd gLiveValueControls[LIVE_VALUE_COUNT];
 plat::Hwnd gConnectionLine, gActivityLine;
 plat::Hwnd gConnectButton;
-plat::Hdc gBackDc;
 plat::Hinstance gInstance;
 
 namespace {

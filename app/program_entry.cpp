@@ -16,6 +16,7 @@
 #include "platform/ui/window.h"
 #include "resources/command_ids.h"
 #include "views/grid_editors.h"
+#include "views/log_viewer.h"
 
 char gMainClassName[MAIN_CLASS_NAME_SIZE];
 
@@ -38,7 +39,7 @@ const ClassRow kEditorClasses[] = {
     {"METHEDIT", MethEditWndProc, 0xB0B0B0},             {"BOOSTEDIT", BoostEditWndProc, 0xB0B0B0},
     {"KNOCKCALIBRATION", plat::DefWindowProc, 0xB0B0B0}, {"TEMPCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
     {"TEMPCORRECTION", plat::DefWindowProc, 0xB0B0B0},   {"MAFCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
-    {"MAFREVERSE", plat::DefWindowProc, 0xB0B0B0},       {"LOGVIEWER", plat::DefWindowProc, 0xFFFFFF},
+    {"MAFREVERSE", plat::DefWindowProc, 0xB0B0B0},       {"LOGVIEWER", LogViewerWndProc, 0xFFFFFF},
     {"DASHVIEWER", plat::DefWindowProc, 0xFFFFFF},
 };
 
