@@ -9,6 +9,7 @@
 void ReadLogFile(const char* path);
 
 // Writes records 0..gLogCount-1 as a version "5.0" log text file with CR LF line
-// ends. The file is replaced whole or not at all; the buffer is not changed.
-// 1 on success, else 0.
+// ends, safely (model/safe_write.h): when the file cannot be written, the old file
+// stays, LastWriteError says why and 0 is returned; 1 on success. The buffer is not
+// changed.
 int WriteLogFile(const char* path);

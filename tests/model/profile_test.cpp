@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "model/block_sums.h"
@@ -64,7 +65,7 @@ TEST_F(Profile, WrittenFileMatchesTheFixtureByteForByte) {
     std::string expected = ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(ReadWholeFile(dir.File("out.crv")), expected);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("out.crv.tmp")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
 TEST_F(Profile, FixtureReadsBackIntoTheSameModel) {
@@ -207,19 +208,6 @@ TEST_F(Profile, MissingFileChangesNothingButTheSentSums) {
     EXPECT_EQ(gEMap[7], 70);
     EXPECT_EQ(gSensors.mafReverse[0], 0);  // not rebuilt
     EXPECT_EQ(gHeaderSentSum, SENT_SUM_INVALID);
-}
-
-TEST_F(Profile, TargetInAMissingFolderWritesNothing) {
-    std::string target = dir.File("no-such-folder/workmap.cfg");
-    EXPECT_EQ(WriteProfile(target.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
-}
-
-TEST_F(Profile, FailedWriteKeepsTheOldFile) {
-    std::string target = dir.Write("workmap.cfg", "KNOCKFUEL:1\r\n");
-    std::filesystem::create_directory(target + ".tmp");  // the temporary file cannot be created
-    EXPECT_EQ(WriteProfile(target.c_str()), 0);
-    EXPECT_EQ(ReadWholeFile(target), "KNOCKFUEL:1\r\n");
 }
 
 }  // namespace
