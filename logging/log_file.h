@@ -3,9 +3,10 @@
 #pragma once
 
 // Replaces the log with the records of a log text file, smooths them, sets
-// gLogIsMdl to 0 and shows the Log Viewer page. A file that cannot be opened
-// changes nothing. At most LOG_CAPACITY records are kept: the first ones; the
-// rest of a longer file is not read.
+// gLogIsMdl to 0 and shows the Log Viewer page. A file that cannot be opened, and
+// anything but a regular file (a folder, a device, a FIFO), changes nothing. At
+// most LOG_CAPACITY records are kept: the first ones; the rest of a longer file is
+// not read.
 void ReadLogFile(const char* path);
 
 // Writes records 0..gLogCount-1 as a version "5.0" log text file with CR LF line
