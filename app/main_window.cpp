@@ -11,8 +11,8 @@
 #include "app/services/ui_hooks.h"
 #include "app/setting_pages.h"
 #include "app/window_placement.h"
+#include "link/connection_tick.h"
 #include "link/link_state.h"
-#include "link/serial_port.h"
 #include "model/calibration.h"
 #include "model/profile.h"
 #include "platform/gdi/painting.h"
@@ -76,9 +76,8 @@ void InstallWindowHooks() {
 }
 
 void ReadConfiguration() {
-    ScanComPorts();
-    gPortSearchIndex = 0;
-    gComPortNumber = gFoundPorts[0];
+    ResetLinkState();
+    StartPortSearch();
     StoreStartupValues();
     ReadProfile("default.cfg");
     ReadProfile("workmap.cfg");
