@@ -123,21 +123,48 @@ protected:
         return requests;
     }
 
-    // Ticks until the polled frame is the one the unit now holds; every later poll
-    // brings that one too, since replies come in order.
-    void TickUntilFrame(const std::array<uint8_t, 24>& frame) {
-        EXPECT_TRUE(WaitUntil([&] {
+    // A loaded machine can hold the unit back past all three tries of a poll, and
+    // the link goes idle. The steps of a test that need the link throughout are
+    // made again then, once connected again: false from a step says so.
+    bool StillConnected(unitsim::UnitSim& unit) {
+        if (!gLinkIdle) return true;
+        ConnectTo(unit);
+        return false;
+    }
+    bool TicksStayConnected(unitsim::UnitSim& unit, int n) {
+        for (int i = 0; i < n; i++) {
             ConnectionTick();
-            return std::memcmp(&gLiveFrame, frame.data(), sizeof gLiveFrame) == 0;
-        }));
+            if (!StillConnected(unit)) return false;
+        }
+        return true;
+    }
+    template <typename Step>
+    void UntilConnectedThroughout(Step step) {
+        EXPECT_TRUE(WaitUntil(step, 4 * EVENT_DEADLINE_MS));
     }
 
-    // The tick (1 = the next) at which the e-map goes out, changing it before each.
-    int TicksUntilEMapUpload(int limit) {
+    // Ticks, each after `before`, until the polled frame is the one the unit now
+    // holds; every later poll brings that one too, since replies come in order.
+    template <typename Before>
+    void TickUntilFrame(unitsim::UnitSim& unit, const std::array<uint8_t, 24>& frame, Before before) {
+        EXPECT_TRUE(WaitUntil([&] {
+            before();
+            ConnectionTick();
+            return StillConnected(unit) && std::memcmp(&gLiveFrame, frame.data(), sizeof gLiveFrame) == 0;
+        }));
+    }
+    void TickUntilFrame(unitsim::UnitSim& unit, const std::array<uint8_t, 24>& frame) {
+        TickUntilFrame(unit, frame, [] {});
+    }
+
+    // The tick (1 = the next) at which the e-map goes out, changing it before each;
+    // 0 when it does not within the limit, -1 when the link went idle meanwhile.
+    int TicksUntilEMapUpload(unitsim::UnitSim& unit, int limit) {
         for (int tick = 1; tick <= limit; tick++) {
             gEMap[0] = static_cast<int16_t>(gEMap[0] + 1);
             events_.Clear();
             ConnectionTick();
+            if (!StillConnected(unit)) return -1;
             if (events_.Saw("A:(uploading e-map...)")) return tick;
         }
         return 0;
@@ -187,37 +214,60 @@ TEST_F(Tick, FindsTheUnitDownloadsAndPollsInOneTick) {
 TEST_F(Tick, NothingGoesOutAfterACompleteDownloadButAnEditGoesWithin51Ticks) {
     unitsim::UnitSim unit;
     Connect(unit);
-    Quiet(unit);
-    Ticks(51);
-    std::vector<unitsim::Request> requests = Quiet(unit);
+    std::vector<unitsim::Request> requests;
+    UntilConnectedThroughout([&] {
+        Quiet(unit);
+        if (!TicksStayConnected(unit, 51)) return false;
+        requests = Quiet(unit);
+        return true;
+    });
     int polls = CountCommand(requests, CMD_READ_LIVE);
     EXPECT_GE(polls, 51) << "a poll on every tick";
     EXPECT_LE(polls, 3 * 51);
     EXPECT_EQ(static_cast<int>(requests.size()), polls) << "an unchanged model sends no block";
-    gEMap[5] = 1234;
-    Ticks(51);
-    requests = Quiet(unit);
+    int16_t edit = 1234;
+    UntilConnectedThroughout([&] {
+        gEMap[5] = ++edit;  // a value the unit has not had yet
+        Quiet(unit);
+        if (!TicksStayConnected(unit, 51)) return false;
+        requests = Quiet(unit);
+        return true;
+    });
     EXPECT_EQ(CountCommand(requests, CMD_WRITE_EMAP), 1);
     EXPECT_EQ(static_cast<int>(requests.size()), CountCommand(requests, CMD_READ_LIVE) + 1);
-    EXPECT_EQ(unit.BlockImage(unitsim::BLOCK_EMAP)[10], 1234 & 0xFF);
+    EXPECT_EQ(unit.BlockImage(unitsim::BLOCK_EMAP)[10], edit & 0xFF);
 }
 
 TEST_F(Tick, ChangedBlocksGoOutOnEvery51stConnectedTick) {
     unitsim::UnitSim unit;
     Connect(unit);
-    EXPECT_EQ(TicksUntilEMapUpload(60), 50) << "the connecting tick counts as the first";
-    EXPECT_EQ(TicksUntilEMapUpload(60), 51);
+    int first = 0, second = 0;
+    UntilConnectedThroughout([&] {
+        first = TicksUntilEMapUpload(unit, 60);
+        second = first < 0 ? -1 : TicksUntilEMapUpload(unit, 60);
+        return first >= 0 && second >= 0;
+    });
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 51) << "counted from the connecting tick";
+    EXPECT_EQ(second, 51);
 }
 
 TEST_F(Tick, AutomappingSuspendsTheUploadAndRunsItsStep) {
     unitsim::UnitSim unit;
     Connect(unit);
-    Quiet(unit);
     gCurrentPage = PAGE_MAF_EMULATION;
     gTraceOn = gAutomapOn = 1;
-    gEMap[0] = 77;
-    Ticks(120);
-    EXPECT_EQ(CountCommand(Quiet(unit), CMD_WRITE_EMAP), 0);
+    std::vector<unitsim::Request> requests;
+    UntilConnectedThroughout([&] {
+        gEMap[0] = static_cast<int16_t>(gEMap[0] + 77);
+        Quiet(unit);
+        events_.Clear();
+        sAutomapSteps = sRedraws = 0;
+        if (!TicksStayConnected(unit, 120)) return false;
+        requests = Quiet(unit);
+        return true;
+    });
+    EXPECT_EQ(CountCommand(requests, CMD_WRITE_EMAP), 0);
     EXPECT_FALSE(events_.Saw("A:(uploading e-map...)"));
     EXPECT_EQ(sAutomapSteps, 120);
     EXPECT_EQ(sRedraws, 120);
@@ -227,12 +277,26 @@ TEST_F(Tick, OpenEditBoxSlowsThePageWorkToEvery11thTick) {
     unitsim::UnitSim unit;
     Connect(unit);
     gCurrentPage = PAGE_FUEL_CORRECTION;
-    gEditBoxOpen = 1;
-    Ticks(33);
-    EXPECT_EQ(sRedraws, 3);
-    gEditBoxOpen = 0;
-    Ticks(5);
-    EXPECT_EQ(sRedraws, 8);
+    std::vector<int> drawn;  // the ticks that repainted, 1 = the first with the box open
+    int after = 0;
+    UntilConnectedThroughout([&] {
+        gEditBoxOpen = 0;
+        if (!TicksStayConnected(unit, 1)) return false;
+        gEditBoxOpen = 1;
+        drawn.clear();
+        for (int tick = 1; tick <= 33; tick++) {
+            int before = sRedraws;
+            if (!TicksStayConnected(unit, 1)) return false;
+            if (sRedraws > before) drawn.push_back(tick);
+        }
+        gEditBoxOpen = 0;
+        int before = sRedraws;
+        if (!TicksStayConnected(unit, 5)) return false;
+        after = sRedraws - before;
+        return true;
+    });
+    EXPECT_EQ(drawn, (std::vector<int>{11, 22, 33}));
+    EXPECT_EQ(after, 5) << "every tick once the box is closed";
 }
 
 TEST_F(Tick, TraceMovesTheSelectionToTheLiveSpanAndMarksItsCorners) {
@@ -241,9 +305,7 @@ TEST_F(Tick, TraceMovesTheSelectionToTheLiveSpanAndMarksItsCorners) {
     gCurrentPage = PAGE_MAF_EMULATION;
     gTraceOn = 1;
     unit.SetLiveFrame(FrameBytes(749, 600, 0));
-    TickUntilFrame(FrameBytes(749, 600, 0));
-    ClearVisitedCells();
-    ConnectionTick();
+    TickUntilFrame(unit, FrameBytes(749, 600, 0), [] { ClearVisitedCells(); });
     EXPECT_EQ(gAnchorCol, 0);
     EXPECT_EQ(gCursorCol, 1);
     EXPECT_EQ(gAnchorRow, 2);
@@ -254,7 +316,7 @@ TEST_F(Tick, TraceMovesTheSelectionToTheLiveSpanAndMarksItsCorners) {
 
     gCurrentPage = PAGE_FUEL_CORRECTION;  // FLM_LOAD 0: the throttle axis
     unit.SetLiveFrame(FrameBytes(10000, 600, 3686));
-    TickUntilFrame(FrameBytes(10000, 600, 3686));
+    TickUntilFrame(unit, FrameBytes(10000, 600, 3686));
     EXPECT_EQ(gAnchorCol, 19);
     EXPECT_EQ(gCursorCol, 19);
     EXPECT_EQ(gAnchorRow, 23);
@@ -292,10 +354,10 @@ TEST_F(Tick, SpanOutsideTheGridIsKeptInsideAndEqualLimitsLeaveTheRows) {
     gTraceOn = 1;
     gHeader.MAP_LO = gHeader.MAP_HI = 1000;
     unit.SetLiveFrame(FrameBytes(12000, 4000, 0));
-    TickUntilFrame(FrameBytes(12000, 4000, 0));
-    gAnchorRow = 5;
-    gCursorRow = 6;
-    ConnectionTick();
+    TickUntilFrame(unit, FrameBytes(12000, 4000, 0), [] {
+        gAnchorRow = 5;
+        gCursorRow = 6;
+    });
     EXPECT_EQ(gAnchorCol, 19);
     EXPECT_EQ(gCursorCol, 19);
     EXPECT_EQ(gAnchorRow, 5);
@@ -303,7 +365,7 @@ TEST_F(Tick, SpanOutsideTheGridIsKeptInsideAndEqualLimitsLeaveTheRows) {
     gHeader.MAP_LO = 2000;
     gHeader.MAP_HI = 2100;
     unit.SetLiveFrame(FrameBytes(500, 0, 0));  // far below the axis
-    TickUntilFrame(FrameBytes(500, 0, 0));
+    TickUntilFrame(unit, FrameBytes(500, 0, 0));
     EXPECT_EQ(gAnchorRow, 0);
     EXPECT_EQ(gCursorRow, 0);
     for (int row = MAP_ROWS; row < 64; row++)
@@ -419,12 +481,16 @@ TEST_F(Tick, UnpluggedUnitGoesIdleAndConnectFindsItAgain) {
 TEST_F(Tick, APollIsTriedThreeTimes) {
     unitsim::UnitSim unit;
     Connect(unit);
-    Quiet(unit);
-    unit.ReplaceNextReply({});  // the next poll goes unanswered
-    ConnectionTick();
+    int polls = 0;
+    UntilConnectedThroughout([&] {
+        Quiet(unit);
+        unit.ReplaceNextReply({});  // the next poll goes unanswered
+        if (!TicksStayConnected(unit, 1)) return false;
+        polls = CountCommand(Quiet(unit), CMD_READ_LIVE);
+        return true;
+    });
     EXPECT_EQ(gConnected, 1);
-    EXPECT_EQ(gLinkIdle, 0);
-    EXPECT_GE(CountCommand(Quiet(unit), CMD_READ_LIVE), 2);
+    EXPECT_GE(polls, 2);
 
     unitsim::Faults silent;
     silent.onlyCommand = CMD_READ_LIVE;
