@@ -59,7 +59,7 @@ void SetLook(QApplication* app) {
 
 bool detail::PreFilterEvent(QObject* receiver, QEvent* event) {
     if (InputHeld()) return HoldInputEvent(event);
-    return RouteKeyEvent(receiver, event);
+    return RouteKeyEvent(receiver, event) || RouteMouseEvent(receiver, event);
 }
 
 int detail::DeliveryDepth() {

@@ -159,6 +159,10 @@ QComboBox* NewComboBox(QWidget* parent) {
     return combo;
 }
 
+bool IsControlMouseMessage(uint32_t message) {
+    return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_CONTEXTMENU;
+}
+
 int CopyText(const std::string& text, uintptr_t size, intptr_t buffer) {
     auto* out = reinterpret_cast<char*>(buffer);
     if (out == nullptr || size == 0) return 0;
@@ -288,6 +292,8 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
     }
     widget->setFocusPolicy(window->kind == Kind::Static || window->kind == Kind::GroupBox ? Qt::NoFocus
                                                                                            : Qt::ClickFocus);
+    // A control's mouse input is its own: what it leaves is not passed to its parent.
+    if (TakesMouseInput(window)) widget->setAttribute(Qt::WA_NoMousePropagation);
     window->text = text != nullptr ? text : "";
     return widget;
 }
@@ -308,6 +314,10 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
         DeliverKeyToControl(window->widget, message, wParam, lParam, window->kind != Kind::Edit);
         return 0;
     default: break;
+    }
+    if (IsControlMouseMessage(message)) {
+        if (TakesMouseInput(window)) DeliverMouseToControl(window, message, wParam, lParam);
+        return 0;
     }
     bool button = window->kind == Kind::Button || window->kind == Kind::CheckBox;
     if (button && message >= BM_GETCHECK && message <= BM_SETSTATE) return ButtonMessage(window, message, wParam);

@@ -23,6 +23,14 @@
 //   inside the client area (also with no button down), and a move still waiting is
 //   replaced by the newer one. With CS_DBLCLKS a quick second press arrives as
 //   WM_LBUTTONDBLCLK (WM_RBUTTONDBLCLK) instead of the down message.
+// - Mouse input on a button, check box, edit or drop-down list is queued too, as the
+//   button messages (double clicks included, the middle button as WM_MBUTTON*),
+//   WM_MOUSEMOVE while a button is held (also outside the control, after a press on
+//   it) and WM_CONTEXTMENU; DispatchMessage hands it to the control, which acts on it
+//   then (takes the focus, presses, toggles, drops its list, places the caret). So
+//   every key and click reaches its window in the order it arrived, however long
+//   the loop was held. A control passes on nothing to its parent. Input on the menu
+//   bar, and the wheel, go straight to where they point.
 // - SendMessage calls the window's procedure now and gives its result; PostMessage
 //   queues the message and returns at once. A handle that names no window gets
 //   nothing: SendMessage gives 0, PostMessage 0, DispatchMessage 0.

@@ -112,6 +112,35 @@ TEST_F(MainWindow, TheTimersRunTheSearchAndThePageReader) {
     EXPECT_EQ(gHeader.KNOCKFUEL, 17) << "timer 2 applied the page shown";
 }
 
+// The Parameters page's edit of a header word.
+plat::Hwnd ParametersEdit(int word) {
+    for (int i = 0; i < gParametersControls.table->count; i++) {
+        const PageControl& row = gParametersControls.table->rows[i];
+        if (row.word == word && row.kind == PAGE_EDIT) return gParametersControls.handles[i];
+    }
+    return nullptr;
+}
+
+// Digits typed and a page button clicked while the loop is held reach the program in
+// that order: the page switch applies the whole number.
+TEST_F(MainWindow, KeysTypedBeforeAPageButtonClickAreAppliedByThePageSwitch) {
+    StartProgram();
+    plat::Hwnd rpm = ParametersEdit(HEADER_WORD(REV2x_RPMON));
+    ASSERT_NE(rpm, nullptr);
+    plat::SetWindowText(rpm, "");
+    RunProgramLoop(100);  // the window is active, as the user sees it
+    plat::SetFocus(rpm);
+    for (char c : {'4', '5'}) plat::SimulateKeyStroke(static_cast<uint32_t>(c), 0, static_cast<uint32_t>(c));
+    RunProgramLoop(100);
+    for (char c : {'0', '0'}) plat::SimulateKeyStroke(static_cast<uint32_t>(c), 0, static_cast<uint32_t>(c));
+    plat::SimulateClick(gPageButton[PAGE_LS_SWITCHES], 20, 10);
+    RunProgramLoop(200);
+    EXPECT_EQ(gCurrentPage, PAGE_LS_SWITCHES);
+    EXPECT_EQ(gHeader.REV2x_RPMON, 4500);
+    EXPECT_EQ(gHeader.REV2x_RPMOFF, 4500);
+    EXPECT_EQ(TextOf(rpm), "4500");
+}
+
 TEST(LivePanel, SwitchStatesAsLetters) {
     const std::pair<unsigned, const char*> cases[] = {{5, "A.C."}, {15, "ABCD"}, {0, "...."}, {240, "...."}, {8, "...D"}};
     for (const auto& [states, text] : cases) {

@@ -134,6 +134,23 @@ TEST_F(Controls, AnEditWithoutScrollingTakesNoMoreThanFitsWhileSetTextTakesAll) 
     EXPECT_EQ(std::string(small), "1234");
 }
 
+// The press, the drag and the release come through the queue to the edit, also
+// while the pointer is outside it, to the left (negative positions).
+TEST_F(Controls, ADragOutOfAnEditSelectsWhatItPassed) {
+    Hwnd edit = Child("EDIT", "12345", WS_BORDER, 60, 10, 80, 20);
+    PumpMessages();
+    SimulateMouse(edit, WM_LBUTTONDOWN, 70, 10, 0);
+    SimulateMouse(edit, WM_MOUSEMOVE, 30, 10, MK_LBUTTON);
+    SimulateMouse(edit, WM_MOUSEMOVE, -40, 10, MK_LBUTTON);
+    PumpMessages();
+    SimulateMouse(edit, WM_LBUTTONUP, -40, 10, 0);
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), edit);
+    SimulateKeyStroke('9', 0, '9');
+    PumpMessages();
+    EXPECT_EQ(Text(edit), "9") << "the whole text was selected and typed over";
+}
+
 TEST_F(Controls, StaticTextIsOnTheScreenWhenSetWithoutProcessingMessages) {
     Hwnd line = Child("STATIC", "", SS_CENTER, 10, 10, 150, 20);
     PumpMessages();

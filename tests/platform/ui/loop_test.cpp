@@ -3,6 +3,8 @@
 // is held.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/system/system.h"
 #include "platform/ui/dialogs.h"
 #include "window_fixture.h"
@@ -25,6 +27,45 @@ TEST_F(Loop, PostedMessagesComeInOrderAndQuitComesAfterThem) {
     EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 3u);
+}
+
+// Keys typed and a click made while the loop is held (a block upload sleeps): the
+// click on the button applies the page after the edit has taken the keys.
+TEST_F(Loop, InputReachesItsWindowsInTheOrderItArrived) {
+    Hwnd page = Child("BUTTON", "", BS_GROUPBOX, 10, 10, 200, 100);
+    Hwnd edit = Child("EDIT", "", WS_BORDER, 10, 20, 80, 20, page);
+    Hwnd button = Child("BUTTON", "LS Switches", BS_PUSHBUTTON, 10, 150, 180, 24);
+    std::string textAtClick;
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.message != WM_COMMAND || m.lParam != reinterpret_cast<intptr_t>(button)) return false;
+        char text[32];
+        GetWindowText(edit, text, sizeof text);
+        textAtClick = text;
+        EnableWindow(page, 0);
+        ShowWindow(page, SW_HIDE);
+        SetFocus(main_);
+        return false;
+    });
+    PumpMessages();
+    SetFocus(edit);
+    SimulateKeyStroke('4', 0, '4');
+    SimulateKeyStroke('5', 0, '5');
+    PumpMessages();
+    SimulateKeyStroke('0', 0, '0');
+    SimulateKeyStroke('0', 0, '0');
+    SimulateClick(button, 20, 10);
+    // The window system hands everything over at once; the click waits its turn.
+    Msg msg{};
+    ASSERT_EQ(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE), 1);
+    EXPECT_EQ(CountQueuedMessages(edit, WM_KEYDOWN), 2);
+    EXPECT_EQ(CountQueuedMessages(button, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(Count(main_, WM_COMMAND), 0) << "not clicked before the keys were dispatched";
+    PumpMessages();
+    EXPECT_EQ(textAtClick, "4500");
+    char text[32];
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "4500");
+    EXPECT_EQ(Count(main_, WM_COMMAND), 1);
 }
 
 TEST_F(Loop, MessagesToAWindowThatIsGoneAreDropped) {
