@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include <strings.h>
 
@@ -153,11 +154,15 @@ QLabel* NewStatic(Window* window, const QString& text, QWidget* parent) {
     return label;
 }
 
-QComboBox* NewComboBox(QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(false);
-    return combo;
-}
+// A drop-down list that the wheel moves only while it is dropped down: then its
+// list, a pop-up of its own, takes the wheel; closed, it lets the wheel pass.
+class ComboBoxWidget : public QComboBox {
+public:
+    explicit ComboBoxWidget(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
 
 bool IsControlMouseMessage(uint32_t message) {
     return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_CONTEXTMENU;
@@ -287,7 +292,7 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
         widget = edit;
         break;
     }
-    case Kind::ComboBox: widget = NewComboBox(parent); break;
+    case Kind::ComboBox: widget = new ComboBoxWidget(parent); break;
     default: return nullptr;
     }
     widget->setFocusPolicy(window->kind == Kind::Static || window->kind == Kind::GroupBox ? Qt::NoFocus

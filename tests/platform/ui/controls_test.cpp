@@ -10,7 +10,6 @@
 using namespace plat;
 
 namespace {
-
 class Controls : public WindowTest {
 protected:
     std::string Text(Hwnd hwnd) const {
@@ -113,6 +112,45 @@ TEST_F(Controls, ADropDownListHasNoSelectionUntilOneIsSetAndLosesItForAMissingIt
     Rect r{};
     GetClientRect(list, &r);
     EXPECT_LT(r.bottom, 40) << "the given height is the opened list's";
+}
+
+// The wheel over a closed list, also one with the focus, changes nothing; opened, the
+// list scrolls under the wheel and the choice waits for a click.
+TEST_F(Controls, OnlyAnOpenedDropDownListTakesTheWheel) {
+    const char* items[] = {"1/2", "1", "2", "3", "4", "6", "8", "16", "32", "64", "60-2"};
+    Hwnd list = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 90, 100);
+    for (const char* item : items) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(item));
+    SendMessage(list, CB_SETCURSEL, 10, 0);
+    PumpMessages();
+    SetFocus(main_);
+    for (int delta : {120, -120, 360}) {
+        SimulateWheel(list, 20, 10, delta);
+        PumpMessages();
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 10) << "closed, wheel " << delta;
+    }
+    EXPECT_EQ(GetFocus(), main_) << "the wheel gave it no focus";
+    SetFocus(list);
+    SimulateWheel(list, 20, 10, 120);
+    PumpMessages();
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 10) << "closed with the focus";
+
+    // More items than the screen holds, so that the opened list can scroll.
+    for (int i = 0; i < 100; i++) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("x"));
+    SimulateClick(list, 20, 10);
+    PumpMessages();
+    ASSERT_EQ(GetActiveModalKind(), MODAL_DROPPED_LIST);
+    Rect opened{};
+    ASSERT_EQ(GetActiveModalRect(&opened), 1);
+    PixelImage before = RenderActivePopup();
+    Point centre{(opened.left + opened.right) / 2, (opened.top + opened.bottom) / 2};
+    ScreenToClient(list, &centre);
+    SimulateWheel(list, centre.x, centre.y, 120);
+    PumpMessages();
+    EXPECT_NE(RenderActivePopup().pixels, before.pixels) << "the opened list scrolled";
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 10);
+    CloseActiveModal(0);
+    PumpMessages();
+    EXPECT_EQ(GetActiveModalKind(), MODAL_NONE);
 }
 
 TEST_F(Controls, AnEditWithoutScrollingTakesNoMoreThanFitsWhileSetTextTakesAll) {
