@@ -58,6 +58,7 @@ void SetLook(QApplication* app) {
 }  // namespace
 
 bool detail::PreFilterEvent(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) NoteKeyState(event);
     if (InputHeld()) return HoldInputEvent(event);
     return RouteKeyEvent(receiver, event) || RouteMouseEvent(receiver, event);
 }

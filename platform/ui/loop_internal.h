@@ -45,6 +45,8 @@ public:
 // mouse_routing.cpp, async_key.cpp).
 bool RouteKeyEvent(QObject* receiver, QEvent* event);
 bool RouteMouseEvent(QObject* receiver, QEvent* event);
+// Notes a press or release of Enter (any key event may come).
+void NoteKeyState(const QEvent* event);
 bool HoldInputEvent(QEvent* event);
 bool InputHeld();
 // Delivers a key message to a standard control's widget as typed.

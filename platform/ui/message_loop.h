@@ -50,10 +50,10 @@
 //   a window that has one; every other message does nothing and gives 0.
 // - GetAsyncKeyState(VK_RETURN) works while a long loop holds the thread: each call
 //   processes the window system's waiting events, swallowing all user input (keys,
-//   mouse, wheel, closing) except that it notes presses and releases of Enter (main
-//   or keypad); no message is dispatched meanwhile. The result has ASYNC_KEY_DOWN
-//   while Enter is down and ASYNC_KEY_PRESSED when it was pressed since the previous
-//   call, which the call clears. Any other key gives 0.
+//   mouse, wheel, closing); no message is dispatched meanwhile. Presses and releases
+//   of Enter (main or keypad) are noted whenever they arrive, in a call or not. The
+//   result has ASYNC_KEY_DOWN while Enter is down and ASYNC_KEY_PRESSED when it was
+//   pressed since the previous call, which the call clears. Any other key gives 0.
 #pragma once
 
 #include <cstdint>

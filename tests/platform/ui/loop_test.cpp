@@ -186,4 +186,24 @@ TEST_F(Loop, TheEnterKeyIsSeenWhileTheThreadIsHeldAndOtherInputIsSwallowed) {
     EXPECT_EQ(Count(main_, WM_KEYDOWN), 0) << "the keys were swallowed";
 }
 
+// A recording stopped by Enter sees the press in a poll; the release comes after the
+// recording, while the loop runs. The next recording must find Enter up.
+TEST_F(Loop, TheEnterKeyIsNotedWhereverItsPressOrReleaseArrives) {
+    SetFocus(main_);
+    PumpMessages();
+    GetAsyncKeyState(VK_RETURN);
+    SimulateKey(VK_RETURN, 0, '\r', true);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_DOWN | ASYNC_KEY_PRESSED) << "pressed in a poll";
+    SimulateKey(VK_RETURN, 0, '\r', false);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_KEYUP), 1) << "the release went to the program as usual";
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0) << "released outside any poll";
+    // A whole stroke outside any poll: up again, pressed once since the last poll.
+    SimulateKeyStroke(VK_RETURN, 0, '\r');
+    PumpMessages();
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_PRESSED);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
+    EXPECT_EQ(Count(main_, WM_KEYDOWN), 1);
+}
+
 }  // namespace
