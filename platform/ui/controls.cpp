@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -27,10 +28,11 @@ namespace plat::detail {
 namespace {
 
 // An etched frame with its caption; it paints no background inside, so whatever
-// lies beneath shows through.
-class GroupBoxWidget : public QWidget {
+// lies beneath shows through. A QGroupBox only for its class font (the caption is
+// its own, never the box's title).
+class GroupBoxWidget : public QGroupBox {
 public:
-    explicit GroupBoxWidget(QWidget* parent) : QWidget(parent) {}
+    explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {}
     void SetCaption(const QString& caption) {
         caption_ = caption;
         update();

@@ -3,6 +3,7 @@
 // the edit that takes no more than fits, static text shown at once, and focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "window_fixture.h"
@@ -187,6 +188,46 @@ TEST_F(Controls, ADragOutOfAnEditSelectsWhatItPassed) {
     SimulateKeyStroke('9', 0, '9');
     PumpMessages();
     EXPECT_EQ(Text(edit), "9") << "the whole text was selected and typed over";
+}
+
+// The width of the black text in an image, within the given rows (all when none).
+int TextWidth(const PixelImage& image, int top = 0, int bottom = -1) {
+    Ink ink;
+    if (bottom < 0) bottom = image.height;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            Colorref c = image.At(x, y);
+            if ((c & 0xFF) > 0x40 || ((c >> 8) & 0xFF) > 0x40 || ((c >> 16) & 0xFF) > 0x40) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink.Empty() ? 0 : ink.right - ink.left + 1;
+}
+
+// One text in a label, as a group box's caption, in a closed drop-down list and in
+// its opened list: the same width wherever it stands, the control font's.
+TEST_F(Controls, GroupCaptionsAndOpenedListsShowTheControlFont) {
+    const char* text = "MAP Settings";
+    Hwnd label = Child("STATIC", text, SS_LEFT, 10, 10, 150, 20);
+    Hwnd group = Child("BUTTON", text, BS_GROUPBOX, 10, 40, 200, 60);
+    Hwnd list = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 110, 150, 100);
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(text));
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("-"));
+    SendMessage(list, CB_SETCURSEL, 0, 0);
+    PumpMessages();
+    int width = TextWidth(RenderWindow(label));
+    ASSERT_GT(width, 40);
+    EXPECT_EQ(TextWidth(RenderWindow(group), 0, 14), width) << "the group's caption";
+    EXPECT_EQ(TextWidth(RenderWindow(list)), width) << "the closed list";
+    SendMessage(list, CB_SETCURSEL, 1, 0);
+    SimulateClick(list, 20, 10);
+    PumpMessages();
+    ASSERT_EQ(GetActiveModalKind(), MODAL_DROPPED_LIST);
+    PixelImage opened = RenderActivePopup();
+    EXPECT_EQ(TextWidth(opened, 2, opened.height / 2), width) << "the opened list";
+    CloseActiveModal(0);
+    PumpMessages();
 }
 
 TEST_F(Controls, StaticTextIsOnTheScreenWhenSetWithoutProcessingMessages) {
