@@ -147,8 +147,8 @@ QLabel* NewStatic(Window* window, const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     uint32_t kind = window->style & CONTROL_KIND_MASK;
     Qt::Alignment horizontal = kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    // Every static of the program is a one-line field: its text is never wrapped.
     label->setAlignment(horizontal | Qt::AlignTop);
-    label->setWordWrap(kind != SS_ICON);
     label->setAutoFillBackground(true);
     // Statics take no clicks: they fall through to the window beneath.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

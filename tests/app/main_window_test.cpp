@@ -2,6 +2,7 @@
 // status lines and the timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "model/setting_keys.h"
+#include "platform/gdi/painting.h"
+#include "views/palette.h"
 #include "program_fixture.h"
 
 namespace {
@@ -84,8 +87,9 @@ TEST_F(MainWindow, PageButtonsPanelAndConnectStandWhereTheLayoutSays) {
     EXPECT_EQ(TextOf(gPageButton[8]), "LS Switches");
     for (int k = 0; k < LIVE_VALUE_COUNT; k++) ExpectPlace(gLiveValueControls[k], 100, 8 + 20 * k, 50, 20, "value " + std::to_string(k));
     ExpectPlace(plat::GetParent(gLiveValueControls[0]), 10, 332, 180, 348, "panel frame");
-    ExpectPlace(gConnectionLine, 10, 276, 150, 20, "connection line");
-    ExpectPlace(gActivityLine, 10, 304, 150, 20, "activity line");
+    // The status lines are centred at x 85 like the rest, and wide enough for every text.
+    ExpectPlace(gConnectionLine, 2, 276, 166, 20, "connection line");
+    ExpectPlace(gActivityLine, 2, 304, 166, 20, "activity line");
     ExpectPlace(gConnectButton, 10, 682, 180, 20, "Connect");
     ExpectPlace(gPageContainer[PAGE_PARAMETERS], 200, 6, 804, 680, "page 1");
     ExpectPlace(gPageContainer[PAGE_FUEL_CORRECTION], 200, 6, 804, 691, "page 3");
@@ -98,6 +102,81 @@ TEST_F(MainWindow, StatusLinesShowWhatTheLogicWrites) {
     EXPECT_EQ(TextOf(gActivityLine), "(uploading e-map...)");
     SetStatusLine(STATUS_CONNECTION_LINE, "Search COM3...");
     EXPECT_EQ(TextOf(gConnectionLine), "Search COM3...");
+}
+
+// Every text the link, the recording and the firmware update show on the status
+// lines (the widest of each printed form), on its line.
+struct StatusText {
+    StatusLine line;
+    const char* text;
+};
+
+const StatusText kStatusTexts[] = {
+    {STATUS_CONNECTION_LINE, "Search COM16..."},
+    {STATUS_CONNECTION_LINE, "Wrong HW/SW version"},
+    {STATUS_CONNECTION_LINE, "Not connected"},
+    {STATUS_CONNECTION_LINE, "Disconnected"},
+    {STATUS_CONNECTION_LINE, "connected"},
+    {STATUS_CONNECTION_LINE, "not connected"},
+    {STATUS_CONNECTION_LINE, "Logged: 5991"},
+    {STATUS_CONNECTION_LINE, "Wrong F.W. version"},
+    {STATUS_ACTIVITY_LINE, "COM16: FAILED"},
+    {STATUS_ACTIVITY_LINE, "(uploading header...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading e-map...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading f-map...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading meth-map...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading sensors...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading header...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading e-map...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading f-map...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading meth-map...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading sensors...)"},
+    {STATUS_ACTIVITY_LINE, "Logging. Press Enter."},
+    {STATUS_ACTIVITY_LINE, "(update: step 1...)"},
+    {STATUS_ACTIVITY_LINE, "(update: step 2...)"},
+    {STATUS_ACTIVITY_LINE, "(update:  100%)"},
+};
+
+// The columns and rows that hold the text's black pixels.
+struct TextInk {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+
+TextInk InkOfText(const plat::PixelImage& image) {
+    TextInk ink;
+    for (int y = 0; y < image.height; y++) {
+        for (int x = 0; x < image.width; x++) {
+            if (image.At(x, y) != 0x000000) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+TEST_F(MainWindow, EveryStatusTextShowsWholeOnOneLineOfItsField) {
+    StartProgram();
+    RunProgramLoop(50);  // the window is on the screen
+    plat::Hdc dc = plat::GetDC(gMainWindow);
+    plat::SelectObject(dc, gFontSmall);
+    for (const StatusText& s : kStatusTexts) {
+        plat::Hwnd field = s.line == STATUS_CONNECTION_LINE ? gConnectionLine : gActivityLine;
+        plat::Rect client;
+        plat::GetClientRect(field, &client);
+        plat::Point extent{};
+        plat::GetTextExtentPoint(dc, s.text, static_cast<int>(std::strlen(s.text)), &extent);
+        EXPECT_LE(extent.x, client.right) << s.text << " fits its field";
+        SetStatusLine(s.line, s.text);
+        TextInk ink = InkOfText(plat::ScreenImage(field));
+        ASSERT_GE(ink.right, 0) << s.text;
+        EXPECT_GT(ink.left, 0) << s.text << ": not cut on the left";
+        EXPECT_LT(ink.right, client.right - 1) << s.text << ": not cut on the right";
+        EXPECT_GE(ink.right - ink.left + 1, extent.x - 3) << s.text << ": shown whole";
+        EXPECT_LT(ink.bottom - ink.top, extent.y) << s.text << ": one line";
+    }
+    plat::ReleaseDC(gMainWindow, dc);
 }
 
 TEST_F(MainWindow, TheTimersRunTheSearchAndThePageReader) {

@@ -242,6 +242,20 @@ TEST_F(Controls, StaticTextIsOnTheScreenWhenSetWithoutProcessingMessages) {
     EXPECT_EQ(Text(line), "(uploading e-map...)");
 }
 
+// A text wider than its field stays on one line and fills the field, cut off.
+TEST_F(Controls, AStaticNeverWrapsItsText) {
+    constexpr Colorref kFace = 0xF0F0F0;
+    for (uint32_t align : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
+        Hwnd field = Child("STATIC", "(downloading meth-map...)", align, 10, 10, 80, 60);
+        PumpMessages();
+        Ink ink = InkOf(ScreenImage(field), kFace);
+        ASSERT_FALSE(ink.Empty()) << align;
+        EXPECT_LT(ink.bottom, 20) << "one line, style " << align;
+        EXPECT_GE(ink.right - ink.left, 72) << "the field's width, style " << align;
+        DestroyWindow(field);
+    }
+}
+
 TEST_F(Controls, ClicksOnAStaticFallThroughToTheButtonBeneath) {
     Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, 10, 10, 180, 200);
     Hwnd label = Child("STATIC", "RPM:", SS_RIGHT, 10, 10, 80, 24, frame);
