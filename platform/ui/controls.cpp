@@ -143,13 +143,20 @@ QCheckBox* NewCheckBox(Window* window, const QString& text, QWidget* parent) {
     return box;
 }
 
+// A blank static paints a plain face (the program lays them behind its controls); one
+// with text draws only the text over what lies beneath, so its field never cuts into
+// a face of another colour (the live panel's raised band).
+void ShowFaceWhileBlank(QLabel* label, const QString& text) {
+    label->setAutoFillBackground(text.isEmpty());
+}
+
 QLabel* NewStatic(Window* window, const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     uint32_t kind = window->style & CONTROL_KIND_MASK;
     Qt::Alignment horizontal = kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
     // Every static of the program is a one-line field: its text is never wrapped.
     label->setAlignment(horizontal | Qt::AlignTop);
-    label->setAutoFillBackground(true);
+    ShowFaceWhileBlank(label, text);
     // Statics take no clicks: they fall through to the window beneath.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (kind != SS_ICON) label->setText(text);
@@ -195,11 +202,14 @@ void SetText(Window* window, const char* text) {
     case Kind::Button:
     case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(s); break;
     case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(s); break;
-    case Kind::Static:
+    case Kind::Static: {
         // Shown on the screen now, without processing any message.
-        static_cast<QLabel*>(window->widget)->setText(s);
-        window->widget->repaint();
+        auto* label = static_cast<QLabel*>(window->widget);
+        ShowFaceWhileBlank(label, s);
+        label->setText(s);
+        label->repaint();
         break;
+    }
     case Kind::Edit: {
         auto* edit = static_cast<QLineEdit*>(window->widget);
         edit->setText(s);

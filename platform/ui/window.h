@@ -44,9 +44,11 @@
 //   leaves no selection and gives CB_ERR; CB_GETCURSEL gives CB_ERR (-1) with none.
 //   A closed drop-down list ignores the mouse wheel; its opened list scrolls under it.
 //   An EDIT without ES_AUTOHSCROLL takes, from typing and pasting, no more text than
-//   fits its width in its font. A STATIC shows its text on one line at the top of
-//   its field and never wraps it: text wider than the field is cut off at its edges.
-//   A STATIC takes no clicks: they fall through to the window beneath it. WM_SETFONT (font in wParam) and
+//   fits its width in its font. A STATIC without text paints its field in the
+//   button-face colour 0xF0F0F0; one with text draws only the text, over whatever
+//   lies beneath it, on one line at the top of its field, never wrapped (text wider
+//   than the field is cut off at its edges). A STATIC takes no clicks: they fall
+//   through to the window beneath it. WM_SETFONT (font in wParam) and
 //   WM_GETFONT set and give a control's font.
 // - The default control font (controls without WM_SETFONT) is bold Liberation Sans
 //   with a 13-pixel em; its digits are 7 pixels wide.

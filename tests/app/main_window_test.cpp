@@ -179,6 +179,28 @@ TEST_F(MainWindow, EveryStatusTextShowsWholeOnOneLineOfItsField) {
     plat::ReleaseDC(gMainWindow, dc);
 }
 
+// The panel's raised top band (its first 12 rows inside the frame's edge) runs
+// unbroken over the first row's label and value: each of its rows has one colour
+// but for the text's black.
+TEST_F(MainWindow, TheLivePanelsTopBandRunsUnbrokenOverTheFirstRow) {
+    StartProgram();
+    gConnected = 1;
+    RefreshLivePanel();
+    RunProgramLoop(50);
+    plat::Hwnd frame = plat::GetParent(gLiveValueControls[0]);
+    plat::PixelImage panel = plat::ScreenImage(frame);
+    ASSERT_EQ(panel.width, 180);
+    for (int y = 3; y < 12; y++) {
+        plat::Colorref band = panel.At(95, y);  // between the labels and the values
+        for (int x = 4; x < 176; x++) {
+            plat::Colorref c = panel.At(x, y);
+            if (c == 0x000000) continue;
+            EXPECT_EQ(c, band) << "row " << y << ", column " << x;
+        }
+    }
+    gConnected = 0;
+}
+
 TEST_F(MainWindow, TheTimersRunTheSearchAndThePageReader) {
     StartProgram();
     gHeader.KNOCKFUEL = 0;

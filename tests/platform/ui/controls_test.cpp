@@ -230,25 +230,29 @@ TEST_F(Controls, GroupCaptionsAndOpenedListsShowTheControlFont) {
     PumpMessages();
 }
 
+// A blank static is a plain face; with text it shows the text alone over the
+// window beneath (white here), on the screen before the call returns.
 TEST_F(Controls, StaticTextIsOnTheScreenWhenSetWithoutProcessingMessages) {
     Hwnd line = Child("STATIC", "", SS_CENTER, 10, 10, 150, 20);
     PumpMessages();
     constexpr Colorref kFace = 0xF0F0F0;
     EXPECT_TRUE(InkOf(ScreenImage(line), kFace).Empty());
     SetWindowText(line, "(uploading e-map...)");
-    Ink ink = InkOf(ScreenImage(line), kFace);
+    Ink ink = InkOf(ScreenImage(line), kWhite);
     ASSERT_FALSE(ink.Empty());
     EXPECT_NEAR((ink.left + ink.right) / 2, 75, 3) << "centred";
+    EXPECT_LT(ink.right - ink.left, 140) << "the text alone";
     EXPECT_EQ(Text(line), "(uploading e-map...)");
+    SetWindowText(line, "");
+    EXPECT_TRUE(InkOf(ScreenImage(line), kFace).Empty()) << "blank again: a plain face";
 }
 
 // A text wider than its field stays on one line and fills the field, cut off.
 TEST_F(Controls, AStaticNeverWrapsItsText) {
-    constexpr Colorref kFace = 0xF0F0F0;
     for (uint32_t align : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
         Hwnd field = Child("STATIC", "(downloading meth-map...)", align, 10, 10, 80, 60);
         PumpMessages();
-        Ink ink = InkOf(ScreenImage(field), kFace);
+        Ink ink = InkOf(ScreenImage(field), kWhite);
         ASSERT_FALSE(ink.Empty()) << align;
         EXPECT_LT(ink.bottom, 20) << "one line, style " << align;
         EXPECT_GE(ink.right - ink.left, 72) << "the field's width, style " << align;
