@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/system/system.h"
 #include "platform/ui/dialogs.h"
@@ -66,6 +67,37 @@ TEST_F(Loop, InputReachesItsWindowsInTheOrderItArrived) {
     GetWindowText(edit, text, sizeof text);
     EXPECT_STREQ(text, "4500");
     EXPECT_EQ(Count(main_, WM_COMMAND), 1);
+}
+
+// Input that arrives while GetMessage waits wakes it, message by message: all of it
+// comes long before a timer set to fire seconds later.
+TEST_F(Loop, AWaitingGetMessageWakesForEveryMessageThatArrives) {
+    SetFocus(main_);
+    PumpMessages();
+    SetTimer(main_, 7, 5000, nullptr);
+    SimulateKeyStroke('A', 0, 'a');
+    SimulateKeyStroke('B', 0, 'b');
+    std::vector<uint32_t> got;
+    Msg msg{};
+    for (int i = 0; i < 4 && GetMessage(&msg, nullptr, 0, 0); i++) got.push_back(msg.message);
+    KillTimer(main_, 7);
+    EXPECT_EQ(got, (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP}));
+}
+
+// A modal loop serves what waited before it opened and what is posted while it runs.
+TEST_F(Loop, AMessageBoxServesMessagesPostedBeforeAndDuringIt) {
+    std::vector<uintptr_t> served;
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.message != WM_APP) return false;
+        served.push_back(m.wParam);
+        EXPECT_EQ(GetActiveModalKind(), MODAL_MESSAGE_BOX) << "message " << m.wParam;
+        if (m.wParam == 1) PostMessage(main_, WM_APP, 2, 0);
+        if (m.wParam == 2) CloseActiveModal(IDOK);
+        return true;
+    });
+    PostMessage(main_, WM_APP, 1, 0);
+    EXPECT_EQ(MessageBox(main_, "text", "Error", MB_OK), IDOK);
+    EXPECT_EQ(served, (std::vector<uintptr_t>{1, 2}));
 }
 
 TEST_F(Loop, MessagesToAWindowThatIsGoneAreDropped) {
