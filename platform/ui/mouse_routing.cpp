@@ -121,6 +121,25 @@ void FocusOnPress(QWidget* widget, const QPoint& at) {
     }
 }
 
+// A pop-up open now (a dropped list, a menu) holds the mouse, as a grab would: a
+// click that waited behind the one that opened it lands outside and only closes it.
+// The whole click goes: its press, its drag, its menu request and its release.
+bool gClosingClick = false;
+
+bool SwallowedByPopup(QEvent::Type type) {
+    bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (press && QApplication::activePopupWidget() != nullptr) {
+        for (int guard = 0; guard < 16 && QApplication::activePopupWidget() != nullptr; ++guard) {
+            QApplication::activePopupWidget()->close();
+        }
+        gClosingClick = true;
+        return true;
+    }
+    if (!gClosingClick) return false;
+    if (type == QEvent::MouseButtonRelease) gClosingClick = false;
+    return true;
+}
+
 void DeliverContextMenu(QWidget* widget, intptr_t lParam) {
     if (lParam == -1) {
         QPoint centre = widget->rect().center();
@@ -170,11 +189,11 @@ bool RouteMouseEvent(QObject* receiver, QEvent* event) {
 void DeliverMouseToControl(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     QWidget* widget = window->widget;
     if (message == WM_CONTEXTMENU) {
-        DeliverContextMenu(widget, lParam);
+        if (!gClosingClick) DeliverContextMenu(widget, lParam);
         return;
     }
     const MouseMessage* m = EventOf(message);
-    if (m == nullptr) return;
+    if (m == nullptr || SwallowedByPopup(m->type)) return;
     QPoint at = UnpackPosition(lParam);
     if (m->type == QEvent::MouseButtonPress || m->type == QEvent::MouseButtonDblClick) FocusOnPress(widget, at);
     QMouseEvent event(m->type, at, widget->mapToGlobal(at), m->button, ButtonsOf(wParam), ModifiersOf(wParam));

@@ -154,6 +154,25 @@ TEST_F(Controls, OnlyAnOpenedDropDownListTakesTheWheel) {
     EXPECT_EQ(GetActiveModalKind(), MODAL_NONE);
 }
 
+// A click that waited behind the one that dropped a list down lands outside the
+// opened list: it closes the list and presses nothing.
+TEST_F(Controls, AClickQueuedBehindTheOneThatOpensAListOnlyClosesIt) {
+    Hwnd list = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 90, 100);
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("Volts"));
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("BAR"));
+    Hwnd button = Child("BUTTON", "LS Switches", BS_PUSHBUTTON, 200, 10, 180, 24);
+    PumpMessages();
+    SimulateClick(list, 20, 10);
+    SimulateClick(button, 20, 10);
+    PumpMessages();
+    EXPECT_EQ(GetActiveModalKind(), MODAL_NONE);
+    EXPECT_EQ(Count(main_, WM_COMMAND), 0);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    SimulateClick(button, 20, 10);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_COMMAND), 1) << "the next click presses it";
+}
+
 TEST_F(Controls, AnEditWithoutScrollingTakesNoMoreThanFitsWhileSetTextTakesAll) {
     Hwnd cell = Child("EDIT", "", WS_BORDER, 10, 10, 37, 20);
     Hwnd wide = Child("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 40, 37, 20);
