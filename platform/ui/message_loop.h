@@ -29,8 +29,10 @@
 //   it) and WM_CONTEXTMENU; DispatchMessage hands it to the control, which acts on it
 //   then (takes the focus, presses, toggles, drops its list, places the caret). So
 //   every key and click reaches its window in the order it arrived, however long
-//   the loop was held. A control passes on nothing to its parent. Input on the menu
-//   bar, and the wheel, go straight to where they point.
+//   the loop was held. While a pop-up is open (a dropped list, a menu) a click that
+//   waited in the queue lands outside it: its press closes the pop-up and the rest
+//   of that click is dropped. A control passes on nothing to its parent. Input on
+//   the menu bar, and the wheel, go straight to where they point.
 // - SendMessage calls the window's procedure now and gives its result; PostMessage
 //   queues the message and returns at once. A handle that names no window gets
 //   nothing: SendMessage gives 0, PostMessage 0, DispatchMessage 0.

@@ -94,9 +94,10 @@ Window* RoutedControl(QObject* receiver) {
     return TakesMouseInput(window) ? window : nullptr;
 }
 
-void QueueMouse(Window* control, QMouseEvent* mouse) {
+// Gives false for a button that has no message: it goes to the control at once.
+bool QueueMouse(Window* control, const QMouseEvent* mouse) {
     uint32_t message = MessageOf(mouse);
-    if (message == 0) return;
+    if (message == 0) return false;
     Msg msg{control->handle, message, KeyFlags(mouse->buttons(), mouse->modifiers()),
             PackPosition(mouse->position().toPoint())};
     if (message == WM_MOUSEMOVE) {
@@ -104,6 +105,7 @@ void QueueMouse(Window* control, QMouseEvent* mouse) {
     } else {
         Enqueue(msg);
     }
+    return true;
 }
 
 // WM_CONTEXTMENU: the control in wParam and the pointer's screen position in lParam,
@@ -126,18 +128,21 @@ void FocusOnPress(QWidget* widget, const QPoint& at) {
 // The whole click goes: its press, its drag, its menu request and its release.
 bool gClosingClick = false;
 
-bool SwallowedByPopup(QEvent::Type type) {
-    bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    if (press && QApplication::activePopupWidget() != nullptr) {
-        for (int guard = 0; guard < 16 && QApplication::activePopupWidget() != nullptr; ++guard) {
-            QApplication::activePopupWidget()->close();
-        }
-        gClosingClick = true;
-        return true;
+void ClosePopups() {
+    for (int guard = 0; guard < 16 && QApplication::activePopupWidget() != nullptr; ++guard) {
+        QApplication::activePopupWidget()->close();
     }
-    if (!gClosingClick) return false;
+}
+
+bool SwallowedByPopup(QEvent::Type type) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        gClosingClick = QApplication::activePopupWidget() != nullptr;
+        if (gClosingClick) ClosePopups();
+        return gClosingClick;
+    }
+    bool swallowed = gClosingClick;
     if (type == QEvent::MouseButtonRelease) gClosingClick = false;
-    return true;
+    return swallowed;
 }
 
 void DeliverContextMenu(QWidget* widget, intptr_t lParam) {
@@ -177,11 +182,8 @@ bool RouteMouseEvent(QObject* receiver, QEvent* event) {
     if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) return false;
     Window* control = RoutedControl(receiver);
     if (control == nullptr) return false;
-    if (mouse) {
-        QueueMouse(control, static_cast<QMouseEvent*>(event));
-    } else {
-        QueueContextMenu(control, static_cast<QContextMenuEvent*>(event));
-    }
+    if (mouse && !QueueMouse(control, static_cast<QMouseEvent*>(event))) return false;
+    if (!mouse) QueueContextMenu(control, static_cast<QContextMenuEvent*>(event));
     event->accept();
     return true;
 }
