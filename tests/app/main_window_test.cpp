@@ -1,8 +1,9 @@
 // The main window as start-up builds it: configuration files, title, layout, the
-// status lines and the timers.
+// live-value panel and its status lines, input in the order it came, and the timers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -235,7 +236,8 @@ TEST_F(MainWindow, KeysTypedBeforeAPageButtonClickAreAppliedByThePageSwitch) {
     RunProgramLoop(100);
     for (char c : {'0', '0'}) plat::SimulateKeyStroke(static_cast<uint32_t>(c), 0, static_cast<uint32_t>(c));
     plat::SimulateClick(gPageButton[PAGE_LS_SWITCHES], 20, 10);
-    RunProgramLoop(200);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (gCurrentPage != PAGE_LS_SWITCHES && std::chrono::steady_clock::now() < deadline) RunProgramLoop(20);
     EXPECT_EQ(gCurrentPage, PAGE_LS_SWITCHES);
     EXPECT_EQ(gHeader.REV2x_RPMON, 4500);
     EXPECT_EQ(gHeader.REV2x_RPMOFF, 4500);

@@ -1,6 +1,7 @@
 // Standard controls: notifications to the parent by handle, the group box that
-// swallows them, pressed and checked states, the drop-down list with no selection,
-// the edit that takes no more than fits, static text shown at once, and focus.
+// swallows them, pressed and checked states, the drop-down list with no selection
+// that only its opened list lets the wheel move, the edit that takes no more than
+// fits, the control font everywhere, static text on one line shown at once, and focus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 using namespace plat;
 
 namespace {
+
 class Controls : public WindowTest {
 protected:
     std::string Text(Hwnd hwnd) const {

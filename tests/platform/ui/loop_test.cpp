@@ -1,6 +1,6 @@
-// The message loop: order of messages, quitting, closing, timers that never pile
-// up and keep firing in a message box, and the Enter key polled while the thread
-// is held.
+// The message loop: order of messages and of input, waking for what arrives,
+// quitting, closing, timers that never pile up and keep firing in a message box,
+// and the Enter key polled while the thread is held.
 #include <gtest/gtest.h>
 
 #include <string>
