@@ -4,6 +4,7 @@
 // channels, the sixteen plots stacked, and the captions of a .mdl log.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,19 @@ TEST_F(LogPlots, ScalesFoundInTheDataLabelTheirRange) {
     // The zero range puts every point on the bottom edge, under the frame.
     plat::PixelImage zeroRange = Painted();
     for (int x = 51; x < 790; x++) EXPECT_NE(zeroRange.At(x, kBottom - 1), kBlue) << x;
+}
+
+// A file's word beyond single precision reads as an infinity: scales and heights that
+// become infinite or not a number still give points on the plot's edges.
+TEST_F(LogPlots, InfiniteValuesAreDrawnOnTheEdgesWithoutFailing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    ShowAllPlotted();
+    MakeLog(40, [&](int i, LogRecord& r) {
+        float v = i % 3 == 0 ? inf : (i % 3 == 1 ? -inf : 1.0f);
+        r = LogRecord{3000, 50, v, v, v, v, 20, v, v, v, 0, 0, v, v, 0, 50, v, 0};
+    });
+    plat::PixelImage image = Painted();
+    for (int k = 0; k < 16; k++) EXPECT_EQ(image.At(700, 10 + 41 * k), kBlack) << "plot " << k << " framed";
 }
 
 TEST_F(LogPlots, TheInjectorPulseIsTwoRevolutionsTimesTheDutyAboveOneHundredRpm) {

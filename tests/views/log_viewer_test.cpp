@@ -183,6 +183,32 @@ TEST_F(LogViewer, CropLogFileKeepsTheRecordsOfTheViewersSelection) {
         for (int x = 0; x < kViewW; x++) ASSERT_EQ(afterCrop.At(x, y), fresh.At(x, y)) << x << "," << y;
 }
 
+// A window narrower than the margins (the page never builds one) has plots of no
+// width: it paints, takes no column and reads no record past the log. A cursor left
+// past the plots by a wider window reads out nothing.
+TEST_F(LogViewer, AWindowWithoutRoomForPlotsPaintsAndSelectsNothing) {
+    ShowAllPlotted();
+    MakeLog(200, [](int i, LogRecord& r) { r.rpm = 10 * i; });
+    plat::Hwnd tiny = plat::CreateWindow("LOGVIEWER", "", plat::WS_CHILD | plat::WS_VISIBLE, 0, 0, 40, 30,
+                                         gPageContainer[PAGE_LOG_VIEWER], nullptr, &gProgramResources, nullptr);
+    ASSERT_NE(tiny, nullptr);
+    gLogAnchorX = 300;
+    gLogCursorX = 700;
+    plat::InvalidateRect(tiny, nullptr, 0);
+    plat::UpdateWindow(tiny);
+    EXPECT_EQ(gLogCursorIndex, 0) << "no plot width: every column maps to record 0";
+    plat::SendMessage(tiny, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, At(20, 10));
+    EXPECT_EQ(gLogCursorX, 700) << "no column to press on";
+    plat::DestroyWindow(tiny);
+    // The page's own viewer with the cursor past its plots: 200 x 2000 / 740 = 540.
+    ShowOnly({&gShowRpm});
+    gLogCursorX = 2000;
+    Reference name;
+    name.Caption(10, "RPM");
+    EXPECT_TRUE(SameRegion(Painted(), name, 58, 11, 300, 36)) << "the name, not record 540";
+    EXPECT_EQ(gLogCursorIndex, 540);
+}
+
 // Watches the modal loop from a timer: notes the pop-up's place, its items and their
 // check marks, then chooses an item or closes the menu.
 struct MenuWatch {
