@@ -44,6 +44,11 @@ protected:
     void TearDown() override {
         if (gMainWindow) plat::DestroyWindow(gMainWindow);
         gMainWindow = nullptr;
+        // The main window's end posted the quit message: it is taken here, so that
+        // the loop of a next test in this process runs.
+        plat::Msg msg;
+        while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE) && msg.message != plat::WM_QUIT) {
+        }
         std::filesystem::current_path(previousFolder_);
     }
     // Builds the main window as start-up does; each test runs in a process of its own.
