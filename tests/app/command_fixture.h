@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         if (watcher_) plat::DestroyWindow(watcher_);
-        sStep = nullptr;
+        sSteps.clear();
         gClipboardCols = gClipboardRows = 0;
         gProfilePath[0] = gProfileName[0] = '\0';
         ClearVisitedCells();
@@ -116,7 +117,8 @@ protected:
     }
 
     // Runs step at every tick of a 20-ms timer, inside whatever loop is running (a
-    // modal dialog's too), until it gives true.
+    // modal dialog's too), until it gives true; steps given one after another run in
+    // that order.
     void WhileRunning(std::function<bool()> step) {
         if (!watcher_) {
             plat::WndClass wc{};
@@ -126,13 +128,14 @@ protected:
             watcher_ = plat::CreateWindow("COMMANDWATCHER", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
             plat::SetTimer(watcher_, 1, 20, nullptr);
         }
-        sStep = std::move(step);
+        sSteps.push_back(std::move(step));
     }
     static intptr_t WatcherProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
         if (message != plat::WM_TIMER) return plat::DefWindowProc(hwnd, message, wParam, lParam);
-        if (sStep && sStep()) sStep = nullptr;
+        if (!sSteps.empty() && sSteps.front()()) sSteps.pop_front();
         return 0;
     }
+    static bool StepsDone() { return sSteps.empty(); }
     // Posts the command as the menu bar does and runs the loop until it and every
     // step given to WhileRunning are done.
     void RunMenuCommand(uint16_t id) {
@@ -140,7 +143,7 @@ protected:
         bool posted = true;
         EXPECT_TRUE(RunLoopUntil([&] {
             posted = posted && plat::CountQueuedMessages(gMainWindow, plat::WM_COMMAND) > 0;
-            return !posted && !sStep;
+            return !posted && StepsDone();
         })) << "command " << id;
     }
 
@@ -158,6 +161,6 @@ protected:
     static inline std::vector<uint16_t> sCommands;
     static inline std::vector<uintptr_t> sKeysAtMain;
     static inline bool sSwallowAccelerators = false;
-    static inline std::function<bool()> sStep;
+    static inline std::deque<std::function<bool()>> sSteps;
     plat::Hwnd watcher_ = nullptr;
 };
