@@ -15,6 +15,7 @@
 #include "logging/mdl_file.h"
 #include "model/calibration.h"
 #include "model/profile.h"
+#include "model/safe_write.h"
 #include "platform/system/system.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
@@ -83,10 +84,11 @@ int CanOpenForReading(const char* path) {
     return 1;
 }
 
-// A save never fails in silence: the user learns which file was not written.
-void ReportNotSaved(const char* what, const char* path) {
-    char text[FILE_BUFFER_SIZE + 96];
-    std::snprintf(text, sizeof text, "The %s was not saved:\ncannot write %s", what, path);
+// A save never fails in silence: the user learns which file was not written and why
+// ("cannot write PATH: REASON").
+void ReportNotSaved(const char* what) {
+    char text[WRITE_ERROR_SIZE + 64];
+    std::snprintf(text, sizeof text, "The %s was not saved:\n%s", what, LastWriteError());
     plat::MessageBox(gMainWindow, text, "Error", plat::MB_OK);
 }
 
@@ -155,7 +157,7 @@ void SaveProfileAsDialog() {
     if (!RunFileDialog(kSaveProfileAs, file)) return;
     RememberFolder(file, gMapsFolder, nullptr);
     if (!WriteProfile(file)) {
-        ReportNotSaved("calibration", file);
+        ReportNotSaved("calibration");
         return;
     }
     CopyPath(gProfilePath, file);
@@ -167,12 +169,12 @@ void SaveProfile() {
         SaveProfileAsDialog();
         return;
     }
-    if (!WriteProfile(gProfilePath)) ReportNotSaved("calibration", gProfilePath);
+    if (!WriteProfile(gProfilePath)) ReportNotSaved("calibration");
 }
 
 void SaveLogAsDialog() {
     char file[FILE_BUFFER_SIZE] = "";
     if (!RunFileDialog(kSaveLogAs, file)) return;
     RememberFolder(file, gLogsFolder, nullptr);
-    if (!WriteLogFile(file)) ReportNotSaved("log", file);
+    if (!WriteLogFile(file)) ReportNotSaved("log");
 }

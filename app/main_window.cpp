@@ -77,6 +77,9 @@ void InstallWindowHooks() {
     gRefreshLivePanelHook = RefreshLivePanel;
     gSetTitleStatusHook = SetTitleStatus;
     gEnableConnectButtonHook = EnableConnectButton;
+    gCloseEditBoxHook = CloseEditBox;
+    gFocusMainWindowHook = FocusMainWindow;
+    gUpdateAutomapButtonsHook = UpdateAutomapButtons;
 }
 
 void ReadConfiguration() {

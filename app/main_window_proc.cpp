@@ -50,7 +50,8 @@ int OnCommand(uintptr_t wParam, intptr_t lParam) {
 
 intptr_t MainWndProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
-    case plat::WM_DESTROY:  // "E&xit" and the close box end here alike
+    case plat::WM_DESTROY:  // "E&xit" and the close box end here alike; what the page shows is saved
+        ReadCurrentPageControls();
         plat::PostQuitMessage(0);
         return 0;
     case plat::WM_PAINT:  // the main window's grey comes from its erase

@@ -203,7 +203,7 @@ TEST_F(FileDialogs, SavesThatCannotWriteSaySoAndKeepTheProfile) {
     AnswerWith(blocked);
     ExpectMessageBox();
     RunMenuCommand(ID_SAVE_AS);
-    EXPECT_NE(message_.find(blocked), std::string::npos) << message_;
+    EXPECT_EQ(message_.rfind("The calibration was not saved:\ncannot write " + blocked + ": ", 0), 0u) << message_;
     EXPECT_EQ(std::string(gProfilePath), Tune("car1.crv"));
     EXPECT_STREQ(gProfileName, "car1.crv");
 
@@ -219,7 +219,7 @@ TEST_F(FileDialogs, SavesThatCannotWriteSaySoAndKeepTheProfile) {
     AnswerWith(log);
     ExpectMessageBox();
     RunMenuCommand(ID_SAVE_LOG_AS);
-    EXPECT_NE(message_.find(log), std::string::npos) << message_;
+    EXPECT_EQ(message_.rfind("The log was not saved:\ncannot write " + log + ": ", 0), 0u) << message_;
 }
 
 TEST_F(FileDialogs, PartialSettingsChangeOnlyTheirKeysAndLeaveTheProfile) {
