@@ -44,6 +44,9 @@ protected:
         SetProgramFolders((folder_.path() / "tarnwick").string().c_str());
         for (const char* store : {gMapsFolder, gSettingsFolder, gLogsFolder, gFirmwareFolder})
             std::filesystem::create_directories(store);
+        // The tests set the model directly; timer 2, which keeps firing while a dialog
+        // is open, would copy the page shown back over it.
+        plat::KillTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS);
     }
 
     // Answers the next file dialog: notes what it shows, then acts on it.
