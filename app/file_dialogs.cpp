@@ -27,8 +27,8 @@ namespace {
 constexpr uint32_t DIALOG_FLAGS = plat::OFN_EXPLORER | plat::OFN_ENABLEHOOK | plat::OFN_NOCHANGEDIR;
 
 const FileDialogForm kOpenProfile = {"Corvane Profile [*.crv]\0*.crv\0", "Open File", gMapsFolder, nullptr, 0};
-const FileDialogForm kLoadParameters = {"Corvane Profile [*.par]\0*.par\0", "Load parameters", gSettingsFolder,
-                                        nullptr, 0};
+const FileDialogForm kLoadParameters = {"Corvane Profile [*.par]\0*.par\0", "Load parameters", gSettingsFolder, nullptr,
+                                        0};
 const FileDialogForm kOpenLog = {"Corvane Data Log [*.log]\0*.log\0Mazda Data Log [*.mdl]\0*.mdl\0", "Open File",
                                  gLogsFolder, nullptr, 0};
 const FileDialogForm kSaveProfileAs = {"Corvane Profile [*.crv]\0*.crv\0", "Save As", gMapsFolder, ".crv", 1};

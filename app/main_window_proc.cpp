@@ -61,14 +61,11 @@ intptr_t MainWndProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr
         if (!IsCellEntryKey(wParam)) break;
         EnterCellByKey(wParam, lParam);
         return 0;
-    case plat::WM_TIMER:
-        OnTimer(wParam);
-        return 0;
+    case plat::WM_TIMER: OnTimer(wParam); return 0;
     case plat::WM_COMMAND:
         if (OnCommand(wParam, lParam)) return 0;
         break;
-    default:
-        break;
+    default: break;
     }
     return plat::DefWindowProc(hwnd, message, wParam, lParam);
 }

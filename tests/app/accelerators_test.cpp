@@ -23,9 +23,12 @@ constexpr uint32_t EQUALS = plat::VK_OEM_BASE + '=';
 
 // Table 109, in its order.
 const KeyRow kSettingsKeys[] = {
-    {EQUALS, 0, '=', ID_INCREASE},          {'E', CTRL, 0, ID_EDIT_CELL},
-    {'I', 0, 'i', ID_INTERPOLATE},          {'L', CTRL, 0, ID_LOAD_LOG_FILE},
-    {'O', CTRL, 0, ID_OPEN_CALIBRATION},    {plat::VK_F7, 0, 0, ID_START_LOG_RECORD},
+    {EQUALS, 0, '=', ID_INCREASE},
+    {'E', CTRL, 0, ID_EDIT_CELL},
+    {'I', 0, 'i', ID_INTERPOLATE},
+    {'L', CTRL, 0, ID_LOAD_LOG_FILE},
+    {'O', CTRL, 0, ID_OPEN_CALIBRATION},
+    {plat::VK_F7, 0, 0, ID_START_LOG_RECORD},
     {plat::VK_F8, 0, 0, ID_START_RECORD_PASS},
 };
 

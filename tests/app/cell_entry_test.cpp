@@ -92,7 +92,10 @@ TEST_F(CellEntry, EscCancelsTheBoxAndNothingElse) {
 }
 
 TEST_F(CellEntry, CtrlEOpensTheBoxOnTheGridPagesOnly) {
-    const struct { int page; plat::Hwnd* editor; } grids[] = {
+    const struct {
+        int page;
+        plat::Hwnd* editor;
+    } grids[] = {
         {PAGE_FUEL_CORRECTION, &gMafEditWnd}, {PAGE_NOS_METHANOL, &gMethEditWnd}, {PAGE_MAF_EMULATION, &gMapEditWnd}};
     for (const auto& g : grids) {
         SwitchPage(g.page);

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,10 +109,14 @@ protected:
     // Types the text key by key into whatever has the focus, without running the loop.
     static void TypeText(const std::string& text) {
         for (char c : text) {
-            if (c >= 'a' && c <= 'z') plat::SimulateKeyStroke(static_cast<uint32_t>(c - 'a' + 'A'), 0, c);
-            else if (c >= 'A' && c <= 'Z') plat::SimulateKeyStroke(static_cast<uint32_t>(c), plat::MK_SHIFT, c);
-            else if (c >= '0' && c <= '9') plat::SimulateKeyStroke(static_cast<uint32_t>(c), 0, c);
-            else plat::SimulateKeyStroke(plat::VK_OEM_BASE + static_cast<unsigned char>(c), 0, c);
+            if (c >= 'a' && c <= 'z')
+                plat::SimulateKeyStroke(static_cast<uint32_t>(c - 'a' + 'A'), 0, c);
+            else if (c >= 'A' && c <= 'Z')
+                plat::SimulateKeyStroke(static_cast<uint32_t>(c), plat::MK_SHIFT, c);
+            else if (c >= '0' && c <= '9')
+                plat::SimulateKeyStroke(static_cast<uint32_t>(c), 0, c);
+            else
+                plat::SimulateKeyStroke(plat::VK_OEM_BASE + static_cast<unsigned char>(c), 0, c);
         }
     }
 
@@ -144,7 +148,8 @@ protected:
         EXPECT_TRUE(RunLoopUntil([&] {
             posted = posted && plat::CountQueuedMessages(gMainWindow, plat::WM_COMMAND) > 0;
             return !posted && StepsDone();
-        })) << "command " << id;
+        })) << "command "
+            << id;
     }
 
     static std::string TextOf(plat::Hwnd hwnd) {

@@ -83,24 +83,42 @@ protected:
 
 TEST_F(Commands, StepEditsKeepEachPagesLimits) {
     const StepCase cases[] = {
-        {PAGE_MAF_EMULATION, PLUS, 4093, 4095, 0},      {PAGE_MAF_EMULATION, MINUS, 3, 0, 0},
-        {PAGE_MAF_EMULATION, EQUALS, 100, 105, 0},      {PAGE_MAF_EMULATION, PAGE_UP, 1000, 1020, 0},
-        {PAGE_MAF_EMULATION, PAGE_UP, 700, 715, 0},     {PAGE_MAF_EMULATION, PAGE_UP, 4090, 4095, 0},
-        {PAGE_MAF_EMULATION, PAGE_DOWN, 10, 0, 0},      {PAGE_MAF_EMULATION, PAGE_DOWN, 2000, 1960, 0},
-        {PAGE_FUEL_CORRECTION, PLUS, 200, 200, 0},      {PAGE_FUEL_CORRECTION, PLUS, 250, 250, 0},
-        {PAGE_FUEL_CORRECTION, MINUS, -75, -75, 0},     {PAGE_FUEL_CORRECTION, MINUS, -74, -75, 0},
-        {PAGE_FUEL_CORRECTION, PAGE_UP, 10, 11, 0},     {PAGE_FUEL_CORRECTION, PAGE_DOWN, 199, 198, 0},
-        {PAGE_NOS_METHANOL, PLUS, 199, 200, 0},         {PAGE_NOS_METHANOL, MINUS, -75, -75, 0},
-        {PAGE_NOS_METHANOL, EQUALS, -80, -79, 0},       {PAGE_BOOST, PLUS, 100, 100, 0},
-        {PAGE_BOOST, PLUS, 99, 100, 0},                 {PAGE_BOOST, MINUS, 0, 0, 0},
-        {PAGE_BOOST, PAGE_DOWN, 150, 149, 0},           {PAGE_TEMP_CORRECTION, PLUS, 5, 6, 0},
-        {PAGE_TEMP_CORRECTION, MINUS, -300, -301, 1},   {PAGE_TEMP_CORRECTION, PAGE_UP, 5000, 5001, 1},
-        {PAGE_MAF_CALIBRATION, MINUS, 0, 0, 0},         {PAGE_MAF_CALIBRATION, PAGE_UP, 32760, 32768, 0},
-        {PAGE_MAF_CALIBRATION, MINUS, 40000, 0, 0},     {PAGE_MAF_CALIBRATION, PLUS, 40000, 32768, 0},
-        {PAGE_MAF_CALIBRATION, PAGE_DOWN, 20, 0, 0},    {PAGE_MAF_CALIBRATION, PAGE_DOWN, 100, 68, 0},
-        {PAGE_KNOCK_CALIBRATION, PLUS, 4095, 4095, 0},  {PAGE_KNOCK_CALIBRATION, PLUS, 100, 101, 0},
-        {PAGE_KNOCK_CALIBRATION, MINUS, 0, 0, 0},       {PAGE_KNOCK_CALIBRATION, PAGE_UP, 4080, 4095, 0},
-        {PAGE_KNOCK_CALIBRATION, PAGE_DOWN, 20, 0, 0},  {PAGE_KNOCK_CALIBRATION, PAGE_DOWN, 5000, 4968, 0},
+        {PAGE_MAF_EMULATION, PLUS, 4093, 4095, 0},
+        {PAGE_MAF_EMULATION, MINUS, 3, 0, 0},
+        {PAGE_MAF_EMULATION, EQUALS, 100, 105, 0},
+        {PAGE_MAF_EMULATION, PAGE_UP, 1000, 1020, 0},
+        {PAGE_MAF_EMULATION, PAGE_UP, 700, 715, 0},
+        {PAGE_MAF_EMULATION, PAGE_UP, 4090, 4095, 0},
+        {PAGE_MAF_EMULATION, PAGE_DOWN, 10, 0, 0},
+        {PAGE_MAF_EMULATION, PAGE_DOWN, 2000, 1960, 0},
+        {PAGE_FUEL_CORRECTION, PLUS, 200, 200, 0},
+        {PAGE_FUEL_CORRECTION, PLUS, 250, 250, 0},
+        {PAGE_FUEL_CORRECTION, MINUS, -75, -75, 0},
+        {PAGE_FUEL_CORRECTION, MINUS, -74, -75, 0},
+        {PAGE_FUEL_CORRECTION, PAGE_UP, 10, 11, 0},
+        {PAGE_FUEL_CORRECTION, PAGE_DOWN, 199, 198, 0},
+        {PAGE_NOS_METHANOL, PLUS, 199, 200, 0},
+        {PAGE_NOS_METHANOL, MINUS, -75, -75, 0},
+        {PAGE_NOS_METHANOL, EQUALS, -80, -79, 0},
+        {PAGE_BOOST, PLUS, 100, 100, 0},
+        {PAGE_BOOST, PLUS, 99, 100, 0},
+        {PAGE_BOOST, MINUS, 0, 0, 0},
+        {PAGE_BOOST, PAGE_DOWN, 150, 149, 0},
+        {PAGE_TEMP_CORRECTION, PLUS, 5, 6, 0},
+        {PAGE_TEMP_CORRECTION, MINUS, -300, -301, 1},
+        {PAGE_TEMP_CORRECTION, PAGE_UP, 5000, 5001, 1},
+        {PAGE_MAF_CALIBRATION, MINUS, 0, 0, 0},
+        {PAGE_MAF_CALIBRATION, PAGE_UP, 32760, 32768, 0},
+        {PAGE_MAF_CALIBRATION, MINUS, 40000, 0, 0},
+        {PAGE_MAF_CALIBRATION, PLUS, 40000, 32768, 0},
+        {PAGE_MAF_CALIBRATION, PAGE_DOWN, 20, 0, 0},
+        {PAGE_MAF_CALIBRATION, PAGE_DOWN, 100, 68, 0},
+        {PAGE_KNOCK_CALIBRATION, PLUS, 4095, 4095, 0},
+        {PAGE_KNOCK_CALIBRATION, PLUS, 100, 101, 0},
+        {PAGE_KNOCK_CALIBRATION, MINUS, 0, 0, 0},
+        {PAGE_KNOCK_CALIBRATION, PAGE_UP, 4080, 4095, 0},
+        {PAGE_KNOCK_CALIBRATION, PAGE_DOWN, 20, 0, 0},
+        {PAGE_KNOCK_CALIBRATION, PAGE_DOWN, 5000, 4968, 0},
     };
     for (const StepCase& c : cases) {
         SwitchPage(c.page);
@@ -213,8 +231,8 @@ TEST_F(Commands, CursorMovesStopAtThePagesBounds) {
         gCurvePos = c.curve;
         gAnchorCol = gAnchorRow = gCurveAnchor = 10;
         Press(c.vk, c.modifiers);
-        std::string what = "page " + std::to_string(c.page) + ", key " + std::to_string(c.vk) +
-                           (c.modifiers ? " with Shift" : "");
+        std::string what =
+            "page " + std::to_string(c.page) + ", key " + std::to_string(c.vk) + (c.modifiers ? " with Shift" : "");
         EXPECT_EQ(gCursorCol, c.wantCol) << what;
         EXPECT_EQ(gCursorRow, c.wantRow) << what;
         EXPECT_EQ(gCurvePos, c.wantCurve) << what;
@@ -327,7 +345,10 @@ TEST_F(Commands, EscClearsEveryMarkOnTheMapPages) {
 
 TEST_F(Commands, InterpolateFillsThePagesTable) {
     // Pages 3 and 7: a row from its ends; page 9: the rows between the first and last.
-    const struct { int page; int16_t* map; } rows[] = {{PAGE_FUEL_CORRECTION, gFMap}, {PAGE_NOS_METHANOL, gMethMap}};
+    const struct {
+        int page;
+        int16_t* map;
+    } rows[] = {{PAGE_FUEL_CORRECTION, gFMap}, {PAGE_NOS_METHANOL, gMethMap}};
     for (const auto& r : rows) {
         SwitchPage(r.page);
         r.map[0] = 0;
@@ -397,7 +418,8 @@ TEST_F(Commands, InterpolateFillsThePagesTable) {
 TEST_F(Commands, SmoothAndExtrapolateActOnTheMafEmulationPageOnly) {
     SetLinearMafCurve();
     for (int r = 0; r < MAP_ROWS; r++)
-        for (int c = 0; c < MAP_COLS; c++) gEMap[r * 20 + c] = static_cast<int16_t>(r < 12 ? 300 + 97 * ((r * c) % 7) : 0);
+        for (int c = 0; c < MAP_COLS; c++)
+            gEMap[r * 20 + c] = static_cast<int16_t>(r < 12 ? 300 + 97 * ((r * c) % 7) : 0);
     EMap before;
     std::memcpy(before, gEMap, sizeof before);
     SwitchPage(PAGE_FUEL_CORRECTION);

@@ -311,8 +311,8 @@ TEST_F(FileDialogs, SaveLogAsWritesTheLogWithItsExtension) {
 }
 
 TEST_F(FileDialogs, CancelChangesNothing) {
-    const uint16_t commands[] = {ID_OPEN_CALIBRATION, ID_LOAD_PARTIAL_SETTINGS, ID_LOAD_LOG_FILE, ID_SAVE_AS,
-                                 ID_SAVE_LOG_AS, ID_SAVE};
+    const uint16_t commands[] = {ID_OPEN_CALIBRATION, ID_LOAD_PARTIAL_SETTINGS, ID_LOAD_LOG_FILE,
+                                 ID_SAVE_AS,          ID_SAVE_LOG_AS,           ID_SAVE};
     std::snprintf(gProfileName, sizeof gProfileName, "keep.crv");
     gHeader.MAP_BAR_LO = -68;
     gHeader.KNOCKFUEL = 6;
