@@ -38,47 +38,54 @@ inline int KeepInPlot(double p, int h) {
     return q > h ? h : q;
 }
 
+// A divisor with its reciprocal: the truncated quotient of a numerator below 2^50 is
+// the product with the reciprocal, off by at most one and then corrected, which spares
+// a division per record. Larger numerators divide.
+struct Divisor {
+    int64_t span;  // above 0
+    double inverse;
+};
+
+inline int64_t Quotient(int64_t numerator, const Divisor& d) {
+    if (numerator >= (int64_t{1} << 50)) return numerator / d.span;
+    int64_t q = static_cast<int64_t>(static_cast<double>(numerator) * d.inverse);
+    if (q * d.span > numerator) return q - 1;
+    if ((q + 1) * d.span <= numerator) return q + 1;
+    return q;
+}
+
 // The same for an integer quotient, formed in 64 bits so that no field value can
-// overflow it; span > 0.
-inline int KeepInPlot(int64_t numerator, int64_t span, int h) {
-    int64_t q = numerator / span;
-    if (q < 0) q = 0;
+// overflow it. A negative numerator's quotient truncates to 0 or below: 0.
+inline int KeepInPlot(int64_t numerator, const Divisor& d, int h) {
+    int64_t q = numerator <= 0 ? 0 : Quotient(numerator, d);
     if (q > h) q = h;
     return static_cast<int>(q);
 }
 
-// The columns x + (i x w) / count of the records i = 0, 1, 2 .. without a division per
-// record: the quotient and the remainder are carried from one record to the next.
-class ColumnWalk {
-public:
-    ColumnWalk(int w, int count) : count_(count), wholeStep_(w / count), partStep_(w % count), direct_(w < 0), w_(w) {}
-    int At(int i) {
-        if (direct_) return static_cast<int>(static_cast<int64_t>(i) * w_ / count_);
-        int column = quotient_;
-        quotient_ += wholeStep_;
-        remainder_ += partStep_;
-        if (remainder_ >= count_) {
-            remainder_ -= count_;
-            quotient_ += 1;
-        }
-        return column;
-    }
-
-private:
-    int count_, wholeStep_, partStep_;
-    bool direct_;
-    int w_;
-    int quotient_ = 0, remainder_ = 0;
-};
-
 // The curve from the bottom-left corner through every record in order, one segment
-// each; pixel(record) gives the record's height inside the plot.
+// each; pixel(record) gives the record's height inside the plot. The columns
+// x + (i x w) / count go without a division per record: the quotient and the
+// remainder are carried from one record to the next.
 template <typename Pixel>
 void DrawCurve(plat::Hdc dc, const PlotBox& b, int count, Pixel pixel) {
     const int bottom = b.y + b.h;
     plat::MoveToEx(dc, b.x, bottom, nullptr);
-    ColumnWalk columns(b.w, count);
-    for (int i = 0; i < count; i++) plat::LineTo(dc, b.x + columns.At(i), bottom - pixel(gLogRecords[i]));
+    if (b.w < 0) {  // a window narrower than its margins
+        for (int i = 0; i < count; i++)
+            plat::LineTo(dc, b.x + static_cast<int>(int64_t{i} * b.w / count), bottom - pixel(gLogRecords[i]));
+        return;
+    }
+    const int whole = b.w / count, part = b.w % count;
+    int column = 0, remainder = 0;
+    for (int i = 0; i < count; i++) {
+        plat::LineTo(dc, b.x + column, bottom - pixel(gLogRecords[i]));
+        column += whole;
+        remainder += part;
+        if (remainder >= count) {
+            remainder -= count;
+            column += 1;
+        }
+    }
 }
 
 void DrawMemberCurve(plat::Hdc dc, const LogPlotMember& m, const PlotScale& s, const PlotBox& b, int count) {
@@ -86,8 +93,9 @@ void DrawMemberCurve(plat::Hdc dc, const LogPlotMember& m, const PlotScale& s, c
     switch (m.pixel) {
     case PIXEL_INT_RATIO: {
         const int64_t bottom = s.intBottom, span = s.intTop - s.intBottom;
+        const Divisor divisor{span, 1.0 / static_cast<double>(span)};
         const auto field = m.intField;
-        DrawCurve(dc, b, count, [=](const LogRecord& r) { return KeepInPlot((r.*field - bottom) * h, span, h); });
+        DrawCurve(dc, b, count, [=](const LogRecord& r) { return KeepInPlot((r.*field - bottom) * h, divisor, h); });
         break;
     }
     case PIXEL_FLOAT_FACTOR: {

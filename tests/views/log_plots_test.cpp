@@ -75,6 +75,21 @@ TEST_F(LogPlots, OnePlotsGridLinesCurveLabelsCaptionAndTimeLabelsLieWhereTheLayo
     EXPECT_TRUE(SameRegion(image, reference, 50, 659, kViewW, kViewH)) << "the time labels";
 }
 
+// (v x 648) / 7000 truncated: 3500 gives exactly 324, 3499 gives 323 (323.9), 6999
+// gives 647 (647.9). Each peak is the first pixel of the segment that falls from it.
+TEST_F(LogPlots, IntegerHeightsAreTruncatedQuotientsEvenWhereTheyComeOutWhole) {
+    ShowOnly({&gShowRpm});
+    MakeLog(20, [](int i, LogRecord& r) { r.rpm = i == 5 ? 3500 : i == 10 ? 3499 : i == 15 ? 6999 : 0; });
+    plat::PixelImage image = Painted();
+    const struct {
+        int x, y;
+    } peaks[] = {{50 + 5 * 37, kBottom - 324}, {50 + 10 * 37, kBottom - 323}, {50 + 15 * 37, kBottom - 647}};
+    for (const auto& p : peaks) {
+        EXPECT_EQ(image.At(p.x, p.y), kBlue) << "peak at " << p.x << "," << p.y;
+        EXPECT_NE(image.At(p.x, p.y - 1), kBlue) << "above the peak at " << p.x;
+    }
+}
+
 TEST_F(LogPlots, FullScalesRiseToTheNextStepStrictlyAboveTheLargestValue) {
     const struct {
         int* flag;
