@@ -149,6 +149,7 @@ Colorref GetPixel(Hdc dc, int x, int y) {
 Colorref SetPixel(Hdc dc, int x, int y, Colorref color) {
     if (!IsLiveDc(dc) || !DrawableRect(dc).contains(x, y)) return CLR_INVALID;
     dc->image->setPixel(x, y, ToRgb(color));
+    NoteDrawn(dc, QRect(x, y, 1, 1));
     return color & 0xFFFFFF;
 }
 

@@ -46,7 +46,9 @@ int FillRect(Hdc dc, const Rect* rect, Hbrush brush) {
     if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
     QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     area = area.intersected(DrawableRect(dc));
-    if (!area.isEmpty()) Fill(dc->image, area, b->rgb);
+    if (area.isEmpty()) return 1;
+    Fill(dc->image, area, b->rgb);
+    NoteDrawn(dc, area);
     return 1;
 }
 
@@ -54,6 +56,7 @@ int PatBlt(Hdc dc, int x, int y, int width, int height, uint32_t rop) {
     if (!IsLiveDc(dc) || dc->image == nullptr) return 0;
     QRect area = HalfOpen(x, y, width, height).intersected(DrawableRect(dc));
     if (area.isEmpty()) return 1;
+    NoteDrawn(dc, area);
     const BrushImpl* brush = dc->brush;
     switch (rop) {
     case PATCOPY:
@@ -88,6 +91,7 @@ int BitBlt(Hdc dest, int x, int y, int width, int height, Hdc source, int source
         uchar* to = dest->image->scanLine(row) + area.left() * 4;
         std::memmove(to, from, bytes);
     }
+    NoteDrawn(dest, area);
     return 1;
 }
 

@@ -64,6 +64,8 @@ Hfont CreateFont(int height, int width, int escapement, int, int weight, uint32_
         long stretch = std::lround(100.0 * width / (kArialAverageWidth * pixels));
         font->font.setStretch(static_cast<int>(std::clamp(stretch, 1L, 4000L)));
     }
+    // The original platform sets text without kerning, in TextOut and in controls.
+    font->font.setKerning(false);
     FinishFont(font);
     return font;
 }

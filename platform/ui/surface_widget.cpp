@@ -39,17 +39,17 @@ public:
     }
 
 protected:
-    // The screen only ever copies the image; the program paints into it. The copy
-    // goes one rectangle of the paint region at a time: under a clip of many
-    // rectangles (children cut out) Qt blends span by span on its thread pool, at
-    // every repaint.
+    // The screen only ever copies the shown image; the program paints into the
+    // surface, whose changes the paint's end copies into it. The copy goes one
+    // rectangle of the paint region at a time: under a clip of many rectangles
+    // (children cut out) Qt blends span by span on its thread pool, at every repaint.
     void paintEvent(QPaintEvent* event) override {
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
         QPainter painter(this);
         for (const QRect& part : event->region()) {
             painter.setClipRect(part);
-            painter.drawImage(part.topLeft(), window->surface, part);
+            painter.drawImage(part.topLeft(), window->shown, part);
         }
     }
 
@@ -57,8 +57,7 @@ protected:
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
         ResizeSurface(window, width(), height());
-        SendMessage(handle_, WM_SIZE, 0,
-                    MAKELPARAM(static_cast<uint16_t>(width()), static_cast<uint16_t>(height())));
+        SendMessage(handle_, WM_SIZE, 0, MAKELPARAM(static_cast<uint16_t>(width()), static_cast<uint16_t>(height())));
     }
 
     void showEvent(QShowEvent* event) override {

@@ -40,8 +40,15 @@ struct Window {
     QWidget* frame = nullptr;       // the top-level window, or null for a child
     QMenuBar* menuBar = nullptr;
     Hmenu menu = nullptr;
-    // Paint state of a registered-class window (see platform/gdi/painting.h).
+    // Paint state of a registered-class window (see platform/gdi/painting.h): the
+    // picture the program draws, the picture the screen shows, and the tiles of the
+    // first drawn into since they were last shown (a word per row of tiles, a bit
+    // per column).
     QImage surface;
+    QImage shown;
+    std::vector<uint64_t> drawnTiles;
+    int tileWidth = 0;
+    std::vector<QRect> changedTiles;  // kept from one showing to the next
     bool invalid = false;
     bool erasePending = false;
     QRect dirty;
@@ -91,6 +98,13 @@ Window* NextWindowToPaint();
 // The registered-class windows that are invalid, in creation order.
 std::vector<Hwnd> WindowsWaitingForPaint();
 void ForgetPaintState(Window* window);
+
+// What the screen shows (platform/gdi/showing.cpp). The shown image becomes a copy
+// of the surface, with nothing drawn since.
+void MatchShownImage(Window* window);
+// Copies the tiles drawn since the last showing that differ from the shown image
+// into it and repaints them on the screen, before it returns.
+void ShowDrawnTiles(Window* window);
 
 // Menus and icons (menus.cpp, resources.cpp).
 QMenuBar* BuildMenuBar(Window* window, Hmenu menu);
