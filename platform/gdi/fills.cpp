@@ -31,11 +31,24 @@ void ForEachPixel(QImage* image, const QRect& area, Op op) {
     }
 }
 
-void Fill(QImage* image, const QRect& area, QRgb rgb) {
-    for (int y = area.top(); y <= area.bottom(); ++y) {
+bool RowHolds(const QImage* image, int y, int left, int right, QRgb rgb) {
+    const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+    return std::all_of(row + left, row + right + 1, [rgb](QRgb p) { return p == rgb; });
+}
+
+// Writes from the first row that does not hold the colour yet, and gives the rows
+// written: a fill over its own colour writes nothing, so a window's picture that
+// the screen shares stays shared.
+QRect Fill(QImage* image, const QRect& area, QRgb rgb) {
+    int y = area.top();
+    while (y <= area.bottom() && RowHolds(image, y, area.left(), area.right(), rgb)) ++y;
+    if (y > area.bottom()) return QRect();
+    QRect written(QPoint(area.left(), y), area.bottomRight());
+    for (; y <= area.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
         std::fill(row + area.left(), row + area.right() + 1, rgb);
     }
+    return written;
 }
 
 }  // namespace
@@ -46,9 +59,7 @@ int FillRect(Hdc dc, const Rect* rect, Hbrush brush) {
     if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
     QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     area = area.intersected(DrawableRect(dc));
-    if (area.isEmpty()) return 1;
-    Fill(dc->image, area, b->rgb);
-    NoteDrawn(dc, area);
+    if (!area.isEmpty()) NoteDrawn(dc, Fill(dc->image, area, b->rgb));
     return 1;
 }
 

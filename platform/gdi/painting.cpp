@@ -66,6 +66,7 @@ void PaintTree(Window* window) {
 
 void detail::ResetSurface(Window* window) {
     EndPaintersOn(&window->surface);
+    window->shown = QImage();  // the fill below then writes the surface's own pixels
     QSize size = window->widget->size();
     if (window->surface.size() != size) window->surface = NewPixelImage(size.width(), size.height());
     window->surface.fill(kUncoveredGrey);

@@ -68,22 +68,26 @@ void NoteDrawn(Hdc dc, const QRect& area) {
         window->drawnTiles[static_cast<size_t>(row)] |= columns;
 }
 
+// The shown image shares the surface's pixels until the program first draws
+// something different into it: a window that only ever shows its background costs
+// one image, not two.
 void MatchShownImage(Window* window) {
     const QImage& surface = window->surface;
-    if (window->shown.size() != surface.size()) window->shown = NewPixelImage(surface.width(), surface.height());
-    if (window->shown.isNull() || surface.isNull()) {
-        window->shown = QImage();
+    window->shown = surface;
+    if (surface.isNull()) {
         window->drawnTiles.clear();
         return;
     }
-    const size_t bytes = static_cast<size_t>(surface.width()) * sizeof(QRgb);
-    for (int y = 0; y < surface.height(); ++y) std::memcpy(window->shown.scanLine(y), surface.constScanLine(y), bytes);
     window->tileWidth = std::max(kNarrowestTile, (surface.width() + kTileColumns - 1) / kTileColumns);
     window->drawnTiles.assign(static_cast<size_t>((surface.height() + kTileHeight - 1) / kTileHeight), 0);
 }
 
 void ShowDrawnTiles(Window* window) {
     window->changedTiles.clear();
+    if (window->surface.constBits() == window->shown.constBits()) {
+        std::fill(window->drawnTiles.begin(), window->drawnTiles.end(), 0);
+        return;
+    }
     for (size_t row = 0; row < window->drawnTiles.size(); ++row) {
         uint64_t columns = window->drawnTiles[row];
         window->drawnTiles[row] = 0;
