@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/ui/window_internal.h"
 
 namespace plat {
 
@@ -51,12 +52,18 @@ QRect Fill(QImage* image, const QRect& area, QRgb rgb) {
     return written;
 }
 
+// A window surface without pixels, all of that colour: a fill changes nothing.
+bool IsBlankIn(Hdc dc, QRgb rgb) {
+    return dc->window != nullptr && dc->image->isNull() && dc->window->blankColour == rgb;
+}
+
 }  // namespace
 
 int FillRect(Hdc dc, const Rect* rect, Hbrush brush) {
     BrushImpl* b = AsBrush(brush);
     if (!IsLiveDc(dc) || rect == nullptr || b == nullptr) return 0;
     if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
+    if (IsBlankIn(dc, b->rgb)) return 1;
     QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     area = area.intersected(DrawableRect(dc));
     if (!area.isEmpty()) NoteDrawn(dc, Fill(dc->image, area, b->rgb));
@@ -88,7 +95,7 @@ int PatBlt(Hdc dc, int x, int y, int width, int height, uint32_t rop) {
 int BitBlt(Hdc dest, int x, int y, int width, int height, Hdc source, int sourceX, int sourceY, uint32_t rop) {
     if (rop != SRCCOPY) return PatBlt(dest, x, y, width, height, rop);
     if (!IsLiveDc(dest) || !IsLiveDc(source) || dest->image == nullptr || source->image == nullptr) return 0;
-    if (source->bitmap != nullptr) EnsureBitmapPixels(source->bitmap);
+    EnsurePixels(source);
     QRect area = HalfOpen(x, y, width, height).intersected(DrawableRect(dest));
     const QPoint shift(sourceX - x, sourceY - y);
     area = area.translated(shift).intersected(source->image->rect()).translated(-shift);

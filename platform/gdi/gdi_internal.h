@@ -127,7 +127,10 @@ QPainter* PainterOf(Hdc dc);
 void EndPainter(Hdc dc);
 // Ends the painters of every context drawing into this image (before it changes).
 void EndPaintersOn(const QImage* image);
-// The rectangle a context may draw into: its clip within its image.
+// Makes the pixels of the context's bitmap or window surface when it has none yet.
+void EnsurePixels(Hdc dc);
+// The rectangle a context may draw into: its clip within its image (whose pixels it
+// makes first).
 QRect DrawableRect(Hdc dc);
 // Tells a window's context what a drawing operation wrote (in image coordinates,
 // within DrawableRect), so that the window shows it (painting.cpp).

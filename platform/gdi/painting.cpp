@@ -38,6 +38,20 @@ bool OnScreen(const Window* window) {
     return window->widget != nullptr && window->widget->isVisible();
 }
 
+// The pixels of a surface of the new size: the old picture, new area grey.
+void KeepPixelsResized(Window* window) {
+    EndPaintersOn(&window->surface);
+    QImage resized = NewPixelImage(window->surfaceSize.width(), window->surfaceSize.height());
+    if (!resized.isNull()) {
+        resized.fill(kUncoveredGrey);
+        QPainter copy(&resized);
+        copy.drawImage(0, 0, window->surface);
+    }
+    window->surface = resized;
+    // The window system shows the resized window afresh, from this copy.
+    MatchShownImage(window);
+}
+
 // The children are walked by handle from a list kept between calls: a procedure may
 // create or destroy windows while it paints.
 std::vector<Hwnd>& WalkList() {
@@ -64,14 +78,29 @@ void PaintTree(Window* window) {
 
 }  // namespace
 
+QRect detail::SurfaceRect(const Window* window) {
+    return QRect(QPoint(0, 0), window->surfaceSize);
+}
+
+void detail::MakeSurfacePixels(Window* window) {
+    if (!window->surface.isNull() || window->surfaceSize.isEmpty()) return;
+    window->surface = NewPixelImage(window->surfaceSize.width(), window->surfaceSize.height());
+    if (window->surface.isNull()) return;
+    window->surface.fill(window->blankColour);
+    MatchShownImage(window);
+}
+
+// A window that has pixels keeps them; one that has none starts blank, so a window
+// that only ever shows its background (the main window) never needs any.
 void detail::ResetSurface(Window* window) {
     EndPaintersOn(&window->surface);
     window->shown = QImage();  // the fill below then writes the surface's own pixels
-    QSize size = window->widget->size();
-    if (window->surface.size() != size) window->surface = NewPixelImage(size.width(), size.height());
-    window->surface.fill(kUncoveredGrey);
+    window->surfaceSize = window->widget->size();
+    window->blankColour = kUncoveredGrey;
+    if (window->surface.size() != window->surfaceSize) window->surface = QImage();
+    if (!window->surface.isNull()) window->surface.fill(kUncoveredGrey);
     MatchShownImage(window);
-    MarkInvalid(window, window->surface.rect(), true);
+    MarkInvalid(window, SurfaceRect(window), true);
 }
 
 // A hidden window keeps no pixels: becoming visible starts its image afresh anyway,
@@ -80,34 +109,25 @@ void detail::ResizeSurface(Window* window, int width, int height) {
     if (!OnScreen(window)) {
         EndPaintersOn(&window->surface);
         window->surface = QImage();
+        window->surfaceSize = QSize();
         MatchShownImage(window);
         return;
     }
-    if (window->surface.width() == width && window->surface.height() == height) return;
-    EndPaintersOn(&window->surface);
-    QImage resized = NewPixelImage(width, height);
-    if (!resized.isNull()) {
-        resized.fill(kUncoveredGrey);
-        if (!window->surface.isNull()) {
-            QPainter copy(&resized);
-            copy.drawImage(0, 0, window->surface);
-        }
-    }
-    QRect old = window->surface.rect();
-    window->surface = resized;
-    // The window system shows the resized window afresh, from this copy.
-    MatchShownImage(window);
+    if (window->surfaceSize == QSize(width, height)) return;
+    QRect old = SurfaceRect(window);
+    window->surfaceSize = QSize(width, height);
+    if (!window->surface.isNull()) KeepPixelsResized(window);
     const uint32_t redraw = CS_HREDRAW | CS_VREDRAW;
     bool whole = window->cls != nullptr && (window->cls->data.style & redraw) != 0;
-    QRegion fresh = QRegion(resized.rect()).subtracted(QRegion(old));
-    MarkInvalid(window, whole ? resized.rect() : fresh.boundingRect(), true);
+    QRegion fresh = QRegion(SurfaceRect(window)).subtracted(QRegion(old));
+    MarkInvalid(window, whole ? SurfaceRect(window) : fresh.boundingRect(), true);
 }
 
 // A standard control shows its own state at all times (the window system draws it
 // again when that changes), so marking it leaves nothing to paint.
 void detail::MarkInvalid(Window* window, const QRect& rect, bool erase) {
     if (window->kind != Kind::Custom) return;
-    QRect area = rect.intersected(window->surface.rect());
+    QRect area = rect.intersected(SurfaceRect(window));
     if (area.isEmpty()) return;
     window->dirty = window->invalid ? window->dirty.united(area) : area;
     window->invalid = true;
@@ -178,7 +198,7 @@ Hdc GetDC(Hwnd hwnd) {
     if (hwnd == nullptr) return CreateCompatibleDC(nullptr);
     Window* window = FromHandle(hwnd);
     if (window == nullptr || window->kind != Kind::Custom) return nullptr;
-    return NewWindowDc(window, window->surface.rect());
+    return NewWindowDc(window, SurfaceRect(window));
 }
 
 int ReleaseDC(Hwnd hwnd, Hdc dc) {
@@ -192,7 +212,7 @@ int ReleaseDC(Hwnd hwnd, Hdc dc) {
 int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase) {
     Window* window = FromHandle(hwnd);
     if (window == nullptr || window->widget == nullptr) return 0;
-    QRect whole = window->kind == Kind::Custom ? window->surface.rect() : window->widget->rect();
+    QRect whole = window->kind == Kind::Custom ? SurfaceRect(window) : window->widget->rect();
     MarkInvalid(window, rect != nullptr ? FromRect(*rect) : whole, erase != 0);
     return 1;
 }

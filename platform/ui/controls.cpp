@@ -27,9 +27,11 @@ namespace {
 
 // An etched frame with its caption; it paints no background inside, so whatever
 // lies beneath shows through.
+// Its caption is in the default control font, which its controls then find in their
+// parent from their creation.
 class GroupBoxWidget : public QWidget {
 public:
-    explicit GroupBoxWidget(QWidget* parent) : QWidget(parent) {}
+    explicit GroupBoxWidget(QWidget* parent) : QWidget(parent) { setFont(DefaultControlFont()->font); }
     void SetCaption(const QString& caption) {
         caption_ = caption;
         update();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/gdi/gdi_internal.h"
 #include "platform/ui/loop_internal.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window_internal.h"
@@ -36,6 +37,10 @@ public:
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
+        // The controls inside find the default control font in their parent from their
+        // creation: their class font then changes nothing when they are polished, and
+        // a drop-down list builds no list view before it first opens.
+        setFont(DefaultControlFont()->font);
     }
 
 protected:
@@ -47,6 +52,10 @@ protected:
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
         QPainter painter(this);
+        if (window->shown.isNull()) {
+            painter.fillRect(event->rect(), QColor(window->blankColour));
+            return;
+        }
         for (const QRect& part : event->region()) {
             painter.setClipRect(part);
             painter.drawImage(part.topLeft(), window->shown, part);

@@ -244,7 +244,10 @@ int CountQueuedMessages(Hwnd hwnd, uint32_t message) {
 PixelImage GetWindowImage(Hwnd hwnd) {
     Window* window = FromHandle(hwnd);
     if (window == nullptr || window->kind != Kind::Custom) return PixelImage{};
-    return FromImage(window->surface.copy());
+    if (!window->surface.isNull()) return FromImage(window->surface.copy());
+    QImage blank(window->surfaceSize, QImage::Format_RGB32);
+    blank.fill(window->blankColour);
+    return FromImage(blank);
 }
 
 PixelImage RenderWindow(Hwnd hwnd) {

@@ -43,8 +43,11 @@ struct Window {
     // Paint state of a registered-class window (see platform/gdi/painting.h): the
     // picture the program draws, the picture the screen shows, and the tiles of the
     // first drawn into since they were last shown (a word per row of tiles, a bit
-    // per column).
+    // per column). A surface whose pixels are all one colour, blankColour, has no
+    // pixel memory until something else is drawn into it (SurfacePixels).
     QImage surface;
+    QSize surfaceSize;
+    QRgb blankColour = 0;
     QImage shown;
     std::vector<uint64_t> drawnTiles;
     int tileWidth = 0;
@@ -90,6 +93,10 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
 void NotifyParent(Window* window, uint16_t code);
 
 // Paint state (platform/gdi/painting.cpp).
+// The surface's area, with pixels or blank.
+QRect SurfaceRect(const Window* window);
+// Gives a blank surface its pixels, in its blank colour.
+void MakeSurfacePixels(Window* window);
 void ResetSurface(Window* window);
 void ResizeSurface(Window* window, int width, int height);
 void MarkInvalid(Window* window, const QRect& rect, bool erase);
