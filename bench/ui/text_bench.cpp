@@ -36,6 +36,7 @@ struct Editor {
         font = CreateFont(15, 6, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
         vertical = CreateFont(16, 10, 900, 900, 200, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
         panel = CreateSolidBrush(0xB0B0B0);
+        white = CreateSolidBrush(0xFFFFFF);
         SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, TA_RIGHT | TA_TOP);
@@ -47,7 +48,7 @@ struct Editor {
     Hwnd window;
     Hdc dc;
     Hfont font, vertical;
-    Hbrush panel;
+    Hbrush panel, white;
 };
 
 Editor& TheEditor() {
@@ -60,6 +61,7 @@ void Cells(Hdc dc, const char* text) {
     for (int k = 0; k < kCells; ++k) TextOut(dc, 100 + (k % 20) * 35, 4 + (k / 20) * 20, text, 4);
 }
 
+// Each box takes the other brush's colour, so every call writes its 480 pixels.
 void Boxes(Hdc dc, Hbrush brush) {
     for (int k = 0; k < kCells; ++k) {
         Rect box{72 + (k % 20) * 35, 3 + (k / 20) * 20, 102 + (k % 20) * 35, 19 + (k / 20) * 20};
@@ -79,7 +81,8 @@ double SecondsPerCall(Work work) {
 void Measure(benchmark::State& state, void (*draw)(Editor&)) {
     Editor& e = TheEditor();
     for (auto _ : state) draw(e);
-    double reference = SecondsPerCall([&] { Boxes(e.dc, e.panel); });
+    int round = 0;
+    double reference = SecondsPerCall([&] { Boxes(e.dc, ++round % 2 ? e.panel : e.white); });
     double text = SecondsPerCall([&] { draw(e); });
     state.counters["x_fillrect"] = text / reference;
     state.counters["ns_per_text"] = 1e9 * text;

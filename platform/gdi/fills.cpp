@@ -45,8 +45,10 @@ QRect Fill(QImage* image, const QRect& area, QRgb rgb) {
     while (y <= area.bottom() && RowHolds(image, y, area.left(), area.right(), rgb)) ++y;
     if (y > area.bottom()) return QRect();
     QRect written(QPoint(area.left(), y), area.bottomRight());
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
     for (; y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + area.left(), row + area.right() + 1, rgb);
     }
     return written;

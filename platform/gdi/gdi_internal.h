@@ -45,6 +45,8 @@ struct Glyph {
     uint32_t first = 0;  // its spans in FontImpl::spans
     uint16_t count = 0;
     bool ready = false;
+    // The rectangle of its ink from the pen point, both ends included (none: left > right).
+    int16_t inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
 };
 
 struct FontImpl : FontObject {

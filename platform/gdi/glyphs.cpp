@@ -40,6 +40,20 @@ QImage DrawAlone(const FontImpl* font, QChar character, int side) {
     return scratch;
 }
 
+void WidenInk(Glyph* glyph, const GlyphSpan& span) {
+    const auto right = static_cast<int16_t>(span.dx + span.length - 1);
+    if (glyph->inkLeft > glyph->inkRight) {
+        glyph->inkLeft = span.dx;
+        glyph->inkRight = right;
+        glyph->inkTop = glyph->inkBottom = span.dy;
+        return;
+    }
+    glyph->inkLeft = std::min(glyph->inkLeft, span.dx);
+    glyph->inkRight = std::max(glyph->inkRight, right);
+    glyph->inkTop = std::min(glyph->inkTop, span.dy);
+    glyph->inkBottom = std::max(glyph->inkBottom, span.dy);
+}
+
 // The ink of the scratch image as runs along its rows, from the pen point.
 void KeepSpans(FontImpl* font, const QImage& scratch, Glyph* glyph) {
     const int side = scratch.width();
@@ -53,8 +67,10 @@ void KeepSpans(FontImpl* font, const QImage& scratch, Glyph* glyph) {
             }
             int start = x;
             while (x < side && row[x] != kPaper) ++x;
-            font->spans.push_back(GlyphSpan{static_cast<int16_t>(start - side / 2), static_cast<int16_t>(y - side / 2),
-                                            static_cast<int16_t>(x - start)});
+            GlyphSpan span{static_cast<int16_t>(start - side / 2), static_cast<int16_t>(y - side / 2),
+                           static_cast<int16_t>(x - start)};
+            font->spans.push_back(span);
+            WidenInk(glyph, span);
         }
     }
     glyph->count = static_cast<uint16_t>(font->spans.size() - glyph->first);

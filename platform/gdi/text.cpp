@@ -45,33 +45,49 @@ int TextWidth(FontImpl* font, const char* text, int length) {
 }
 
 // Writes the glyph's runs with their pen point at (x, y), cut to the clip, and
-// widens the drawn rectangle by what was written.
+// widens the drawn rectangle by the glyph's ink. A glyph wholly inside the clip, as
+// nearly every one is, is written without a test per run.
 class InkWriter {
 public:
     InkWriter(Hdc dc, const QRect& clip, QRgb rgb)
         : bits_(dc->image->bits()), stride_(dc->image->bytesPerLine()), clip_(clip), rgb_(rgb) {}
 
     void Write(const FontImpl* font, const Glyph& glyph, int64_t x, int64_t y) {
+        if (glyph.inkLeft > glyph.inkRight) return;
+        const int64_t left = x + glyph.inkLeft, right = x + glyph.inkRight;
+        const int64_t top = y + glyph.inkTop, bottom = y + glyph.inkBottom;
+        if (right < clip_.left() || left > clip_.right() || bottom < clip_.top() || top > clip_.bottom()) return;
         const GlyphSpan* span = font->spans.data() + glyph.first;
-        for (const GlyphSpan* end = span + glyph.count; span != end; ++span) {
-            int64_t row = y + span->dy;
-            if (row < clip_.top() || row > clip_.bottom()) continue;
-            int64_t from = std::max<int64_t>(x + span->dx, clip_.left());
-            int64_t to = std::min<int64_t>(x + span->dx + span->length - 1, clip_.right());
-            if (from > to) continue;
-            auto* pixels = reinterpret_cast<QRgb*>(bits_ + row * stride_);
-            std::fill(pixels + from, pixels + to + 1, rgb_);
-            Widen(from, to, row);
+        const GlyphSpan* end = span + glyph.count;
+        if (left >= clip_.left() && right <= clip_.right() && top >= clip_.top() && bottom <= clip_.bottom()) {
+            for (; span != end; ++span) {
+                QRgb* from = Row(y + span->dy) + x + span->dx;
+                std::fill(from, from + span->length, rgb_);
+            }
+        } else {
+            for (; span != end; ++span) WriteCut(x, y, *span);
         }
+        Widen(std::max<int64_t>(left, clip_.left()), std::min<int64_t>(right, clip_.right()),
+              std::max<int64_t>(top, clip_.top()), std::min<int64_t>(bottom, clip_.bottom()));
     }
     QRect Drawn() const { return left_ > right_ ? QRect() : QRect(QPoint(left_, top_), QPoint(right_, bottom_)); }
 
 private:
-    void Widen(int64_t from, int64_t to, int64_t row) {
-        left_ = std::min(left_, static_cast<int>(from));
-        right_ = std::max(right_, static_cast<int>(to));
-        top_ = std::min(top_, static_cast<int>(row));
-        bottom_ = std::max(bottom_, static_cast<int>(row));
+    QRgb* Row(int64_t y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+
+    void WriteCut(int64_t x, int64_t y, const GlyphSpan& span) {
+        int64_t row = y + span.dy;
+        if (row < clip_.top() || row > clip_.bottom()) return;
+        int64_t from = std::max<int64_t>(x + span.dx, clip_.left());
+        int64_t to = std::min<int64_t>(x + span.dx + span.length - 1, clip_.right());
+        if (from <= to) std::fill(Row(row) + from, Row(row) + to + 1, rgb_);
+    }
+
+    void Widen(int64_t left, int64_t right, int64_t top, int64_t bottom) {
+        left_ = std::min(left_, static_cast<int>(left));
+        right_ = std::max(right_, static_cast<int>(right));
+        top_ = std::min(top_, static_cast<int>(top));
+        bottom_ = std::max(bottom_, static_cast<int>(bottom));
     }
 
     uchar* bits_;
@@ -102,8 +118,10 @@ QRect CellArea(const FontImpl* font, int64_t x, int64_t y, int left, int top, in
 
 void FillCell(Hdc dc, const QRect& area) {
     const QRgb rgb = ToRgb(dc->bkColor);
+    uchar* bits = dc->image->bits();
+    const qsizetype stride = dc->image->bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(dc->image->scanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + area.left(), row + area.right() + 1, rgb);
     }
 }
