@@ -11,6 +11,8 @@
 #include "app/services/ui_hooks.h"
 #include "app/setting_pages.h"
 #include "app/window_placement.h"
+#include "link/automap.h"
+#include "link/connection_tick.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "model/calibration.h"
@@ -64,8 +66,10 @@ void EnableConnectButton(int enable) {
     plat::EnableWindow(gConnectButton, enable);
 }
 
-// The logic below the windows reaches them through these.
+// The logic below the windows reaches them through these; the connection tick runs
+// the automapping step through its own.
 void InstallWindowHooks() {
+    gAutomapStepHook = AutomapStep;
     gStatusLineSink = ShowStatusLine;
     gSwitchPageHook = SwitchPage;
     gFillSettingPagesHook = FillSettingPages;
@@ -73,6 +77,9 @@ void InstallWindowHooks() {
     gRefreshLivePanelHook = RefreshLivePanel;
     gSetTitleStatusHook = SetTitleStatus;
     gEnableConnectButtonHook = EnableConnectButton;
+    gCloseEditBoxHook = CloseEditBox;
+    gFocusMainWindowHook = FocusMainWindow;
+    gUpdateAutomapButtonsHook = UpdateAutomapButtons;
 }
 
 void ReadConfiguration() {

@@ -2,6 +2,7 @@
 #include "app/page_layouts.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/main_window.h"
 #include "platform/ui/message_loop.h"
@@ -11,8 +12,6 @@
 
 plat::Hwnd gPageContainer[PAGE_COUNT + 1];
 plat::Hwnd gPageWindows[PAGE_COUNT + 1][MAX_PAGE_WINDOWS];
-plat::Hwnd gMapEditWnd, gMafEditWnd, gMethEditWnd, gBoostEditWnd;
-plat::Hwnd gAutomapButton, gMapTraceButton, gFuelTraceButton;
 PageControls gParametersControls = {&kParametersPage, {}};
 PageControls gMethControls = {&kMethSettingsPage, {}};
 PageControls gSwitchControls[SWITCH_GROUP_COUNT] = {
@@ -150,6 +149,8 @@ void BuildSwitchPage() {
 
 void CreatePageContainers(plat::Hinstance instance) {
     sInstance = instance;
+    // Pages built again (a test's second main window) remember only their new windows.
+    std::memset(gPageWindows, 0, sizeof gPageWindows);
     CreateControls(&gParametersControls, 0, 0, CreateContainer(PAGE_PARAMETERS));
     BuildMafEmulationPage();
     BuildFuelCorrectionPage();

@@ -6,13 +6,10 @@
 #include "app/page_layout.h"
 #include "app/services/page_numbers.h"
 #include "platform/ui/types.h"
+#include "views/grid_editors.h"
 
 // gPageContainer[p] is page p's container (index 0 unused).
 extern plat::Hwnd gPageContainer[PAGE_COUNT + 1];
-
-// The four grid editors and the buttons inside the e-map and fuel-correction grids.
-extern plat::Hwnd gMapEditWnd, gMafEditWnd, gMethEditWnd, gBoostEditWnd;
-extern plat::Hwnd gAutomapButton, gMapTraceButton, gFuelTraceButton;
 
 // The windows of registered classes on each page (editors, curves, viewers), which
 // RedrawCurrentPage repaints; the rest of a slot is 0.

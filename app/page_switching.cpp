@@ -16,8 +16,6 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
-plat::Hwnd gEditBox;
-
 namespace {
 
 constexpr int EDIT_BOX_TEXT_SIZE = 120;  // the box's text is read up to 119 characters

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "platform/ui/types.h"
-
-// The open in-place edit box, or 0.
-extern plat::Hwnd gEditBox;
+#include "views/grid_editors.h"  // gEditBox, the box the grid editors open
 
 void FocusMainWindow();
 // Repaints the current page's container and every window in it before returning,

@@ -7,6 +7,9 @@ void (*gRedrawCurrentPageHook)();
 void (*gRefreshLivePanelHook)();
 void (*gSetTitleStatusHook)(const char* text);
 void (*gEnableConnectButtonHook)(int enable);
+void (*gCloseEditBoxHook)();
+void (*gFocusMainWindowHook)();
+void (*gUpdateAutomapButtonsHook)();
 
 void CallSwitchPage(int page) {
     if (gSwitchPageHook) gSwitchPageHook(page);
@@ -30,4 +33,16 @@ void CallSetTitleStatus(const char* text) {
 
 void CallEnableConnectButton(int enable) {
     if (gEnableConnectButtonHook) gEnableConnectButtonHook(enable);
+}
+
+void CallCloseEditBox() {
+    if (gCloseEditBoxHook) gCloseEditBoxHook();
+}
+
+void CallFocusMainWindow() {
+    if (gFocusMainWindowHook) gFocusMainWindowHook();
+}
+
+void CallUpdateAutomapButtons() {
+    if (gUpdateAutomapButtonsHook) gUpdateAutomapButtonsHook();
 }

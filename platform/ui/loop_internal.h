@@ -51,6 +51,10 @@ int QtKeyForVirtualKey(uint32_t virtualKey);
 // The application's frames of program top-level windows (not dialogs).
 bool IsProgramFrame(QObject* widget);
 
+// The close that a termination signal asks for (termination_close.cpp): true with
+// WM_CLOSE for the window when one waits; remove takes it.
+bool TakeSignalClose(Msg* msg, bool remove);
+
 // Timers (timers.cpp).
 void KillTimersOf(Hwnd hwnd);
 

@@ -83,6 +83,7 @@ void PumpWindowSystem(bool wait) {
 
 bool NextMessage(Msg* msg, bool remove) {
     if (TakeQueued(msg, remove)) return true;
+    if (TakeSignalClose(msg, remove)) return true;
     if (gQuitPosted) {
         *msg = Msg{nullptr, WM_QUIT, static_cast<uintptr_t>(gQuitCode), 0};
         if (remove) gQuitPosted = false;

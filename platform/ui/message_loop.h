@@ -46,6 +46,17 @@
 //   or keypad); no message is dispatched meanwhile. The result has ASYNC_KEY_DOWN
 //   while Enter is down and ASYNC_KEY_PRESSED when it was pressed since the previous
 //   call, which the call clears. Any other key gives 0.
+// - CloseOnTerminationSignals(window): from then on SIGINT, SIGTERM and SIGHUP no
+//   longer end the process; their handler only notes them (platform/system/signals.h;
+//   one the process was started with ignored stays ignored).
+//   A noted signal closes the window as its close box does: once the messages queued
+//   before it are taken, GetMessage gives WM_CLOSE addressed to the window, whose
+//   default processing destroys it. Only the program's own loop (GetMessage,
+//   PeekMessage) takes it: a message box, dialog or menu open at the time stays, and
+//   the close follows once it has ended; a long step that holds the thread delays it
+//   until the loop runs again. Signals noted before the close is taken give one
+//   WM_CLOSE; a signal once the window is gone does nothing. Gives 1, or 0 when the
+//   signals cannot be noted (they then keep their default action).
 #pragma once
 
 #include <cstdint>
@@ -76,5 +87,7 @@ int KillTimer(Hwnd hwnd, uintptr_t id);
 constexpr int ASYNC_KEY_PRESSED = 0x0001;
 constexpr int ASYNC_KEY_DOWN = 0x4000;
 int GetAsyncKeyState(uint32_t virtualKey);
+
+int CloseOnTerminationSignals(Hwnd window);
 
 }  // namespace plat

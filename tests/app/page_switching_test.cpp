@@ -126,7 +126,7 @@ TEST_F(PageSwitching, CommitStoresThePagesConversionIntoEverySelectedCell) {
             EXPECT_EQ(grid.table[1 * 20 + 2], 7) << "outside the selection";
             EXPECT_EQ(grid.table[2 * 20 + 5], 7) << "outside the selection";
             EXPECT_EQ(gEditBoxOpen, 0);
-            EXPECT_EQ(gEraseCount, 2);
+            EXPECT_EQ(gEraseCount, 1) << "set to 2, then the repaint erased where the box was";
         }
     }
 }

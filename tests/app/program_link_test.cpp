@@ -1,12 +1,16 @@
 // The real program with the stand-in unit as COM1: the unit found and identified,
 // its calibration downloaded into the model and the pages, live values on the panel,
-// the poll cadence and the upload of an edit; and the unit lost while connected.
+// the poll cadence and the upload of an edit, automapping on the MAF Emulation page;
+// and the unit lost while connected.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "app/page_switching.h"
+#include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
+#include "link/automap.h"
 #include "link/block_transfer.h"
 #include "link/link_state.h"
 #include "link/packets.h"
@@ -125,6 +129,19 @@ TEST_F(ProgramWithUnit, NothingIsUploadedWhileAutomapping) {
     unit_->TakeRequests();
     RunProgramLoop(1500);
     EXPECT_EQ(CountCommand(unit_->TakeRequests(), CMD_WRITE_EMAP), 0);
+}
+
+TEST_F(ProgramWithUnit, AutomappingOnTheMafEmulationPageFoldsTheLiveFrames) {
+    RunProgramLoop(600);
+    ASSERT_EQ(gConnected, 1);
+    SwitchPage(PAGE_MAF_EMULATION);
+    gAutomapOn = gTraceOn = 1;  // as the automapping button sets them
+    RunProgramLoop(500);
+    long long samples = 0;
+    for (int32_t n : gAutomapCount) samples += n;
+    EXPECT_GT(samples, 0) << "the tick runs the automapping step";
+    std::memset(gAutomapCount, 0, sizeof gAutomapCount);
+    std::memset(gAutomapSum, 0, sizeof gAutomapSum);
 }
 
 TEST_F(ProgramWithUnit, UnpluggedUnitLeavesThePanelNotConnectedAndConnectEnabled) {

@@ -1,7 +1,8 @@
 // The message loop: order of messages, quitting, closing, timers that never pile
-// up and keep firing in a message box, and the Enter key polled while the thread
-// is held.
+// up and keep firing in a message box, the Enter key polled while the thread is
+// held, and the close that a termination signal asks for.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "platform/system/system.h"
 #include "platform/ui/dialogs.h"
@@ -94,6 +95,45 @@ TEST_F(Loop, ATimerKeepsFiringInsideAMessageBox) {
     EXPECT_GE(ticks, 3);
     EXPECT_EQ(modalSeen, MODAL_MESSAGE_BOX);
     KillTimer(main_, 1);
+}
+
+// Signals raised inside a message box: the box stays and the window keeps living until
+// the program's own loop takes the one close they ask for.
+TEST_F(Loop, ATerminationSignalClosesTheWindowFromTheProgramsLoop) {
+    signal(SIGTERM, SIG_DFL);  // as a program started from a terminal has them
+    signal(SIGINT, SIG_DFL);
+    ASSERT_EQ(CloseOnTerminationSignals(main_), 1);
+    int ticks = 0, closesInBox = -1, modalAfterSignals = MODAL_NONE;
+    Handle([&](const Msg& m, intptr_t* result) {
+        if (m.message != WM_TIMER || m.hwnd != main_) return false;
+        ++ticks;
+        if (ticks == 2) {
+            raise(SIGTERM);
+            raise(SIGINT);
+        }
+        if (ticks == 6) {
+            modalAfterSignals = GetActiveModalKind();
+            closesInBox = Count(main_, WM_CLOSE);
+            CloseActiveModal(IDOK);
+        }
+        *result = 0;
+        return true;
+    });
+    SetTimer(main_, 1, 20, nullptr);
+    EXPECT_EQ(MessageBox(main_, "text", "Error", MB_OK), IDOK);
+    EXPECT_EQ(modalAfterSignals, MODAL_MESSAGE_BOX);
+    EXPECT_EQ(closesInBox, 0);
+    KillTimer(main_, 1);
+    Msg msg{};
+    for (int taken = 0; taken < 100 && IsWindow(main_); taken++) {
+        ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(msg.hwnd, main_);
+    EXPECT_EQ(msg.message, WM_CLOSE);
+    EXPECT_EQ(IsWindow(main_), 0);
+    EXPECT_EQ(Count(main_, WM_CLOSE), 1);
+    main_ = nullptr;
 }
 
 TEST_F(Loop, TimerTicksMissedWhileTheThreadIsHeldDoNotPileUp) {

@@ -1,0 +1,131 @@
+// The e-map editor's whole paint at the size the page gives it (774 x 670, a grid of
+// 713 x 485) with a busy picture: every cell a different value, a selection, visited
+// cells, live markers and both section graphs. It repaints at every 20-ms tick while
+// a unit is connected, so its goal is at most 1/40 of the tick ("tick_share" at most
+// 0.025, 0.5 ms). Beside it, in the same run, a window of the same size whose paint
+// only fills its surface ("x_fill": the paint's cost as a multiple of that fill).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/services/page_state.h"
+#include "link/packets.h"
+#include "model/calibration.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/painting.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/test_drivers.h"
+#include "platform/ui/window.h"
+#include "views/grid_editors.h"
+#include "views/palette.h"
+
+namespace {
+
+constexpr double kTickSeconds = 0.020;
+constexpr int kWidth = 774, kHeight = 670;
+
+plat::Hbrush sFillBrush;
+
+intptr_t FillProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message != plat::WM_PAINT) return plat::DefWindowProc(hwnd, message, wParam, lParam);
+    plat::PaintStruct ps;
+    plat::BeginPaint(hwnd, &ps);
+    plat::Rect all{0, 0, kWidth, kHeight};
+    plat::FillRect(ps.dc, &all, sFillBrush);
+    plat::EndPaint(hwnd, &ps);
+    return 0;
+}
+
+void Register(const char* name, plat::WndProc proc) {
+    plat::WndClass wc{};
+    wc.style = plat::CS_HREDRAW | plat::CS_VREDRAW | plat::CS_DBLCLKS;
+    wc.proc = proc;
+    wc.background = plat::CreateSolidBrush(0xB0B0B0);
+    wc.className = name;
+    plat::RegisterClass(&wc);
+}
+
+// A picture with something in every part the paint draws.
+void MakeBusyPicture() {
+    gHeader.MAP_00V = 1024;
+    gHeader.MAP_05V = 573;
+    gHeader.MAP_LO = 410;
+    gHeader.MAP_HI = 2703;
+    gHeader.MAP_UNITS = 1;
+    for (int i = 0; i < MAP_CELLS; i++) gEMap[i] = static_cast<int16_t>((i * 37) % 4096);
+    for (int r = 4; r < 9; r++)
+        for (int c = 6; c < 10; c++) MarkVisitedCell(r, c);
+    gAnchorCol = 6;
+    gAnchorRow = 7;
+    gCursorCol = 8;
+    gCursorRow = 9;
+    gLiveFrame.rpm = 3120;
+    gLiveFrame.mapRaw = 1500;
+}
+
+struct Windows {
+    plat::Hwnd frame, editor, fill;
+};
+
+const Windows& BenchWindows() {
+    static Windows w = [] {
+        CreatePalette();
+        sFillBrush = plat::CreateSolidBrush(0x405060);
+        Register("BENCHFRAME", plat::DefWindowProc);
+        Register("MAPEDIT", MapEditWndProc);
+        Register("BENCHFILL", FillProc);
+        Windows made{};
+        made.frame = plat::CreateWindow("BENCHFRAME", "bench", plat::WS_OVERLAPPEDWINDOW, 0, 0, 1600, 760, nullptr,
+                                        nullptr, nullptr, nullptr);
+        uint32_t child = plat::WS_CHILD | plat::WS_VISIBLE;
+        made.editor = plat::CreateWindow("MAPEDIT", "", child, 10, 20, kWidth, kHeight, made.frame, nullptr, nullptr,
+                                         nullptr);
+        made.fill = plat::CreateWindow("BENCHFILL", "", child, 800, 20, kWidth, kHeight, made.frame, nullptr, nullptr,
+                                       nullptr);
+        plat::ShowWindow(made.frame, plat::SW_SHOW);
+        plat::UpdateWindow(made.frame);
+        plat::PumpMessages();
+        MakeBusyPicture();
+        return made;
+    }();
+    return w;
+}
+
+// One paint as the program's redraw asks for it: invalid without erase, painted now.
+void PaintOnce(plat::Hwnd hwnd) {
+    plat::InvalidateRect(hwnd, nullptr, 0);
+    plat::UpdateWindow(hwnd);
+}
+
+template <typename Work>
+double SecondsOf(Work work, int repeats) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i) work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+}
+
+void BM_MapEditPaint(benchmark::State& state) {
+    const Windows& w = BenchWindows();
+    for (auto _ : state) PaintOnce(w.editor);
+    double fill = SecondsOf([&] { PaintOnce(w.fill); }, 200);
+    double paint = SecondsOf([&] { PaintOnce(w.editor); }, 200);
+    state.counters["tick_share"] = paint / kTickSeconds;
+    state.counters["x_fill"] = paint / fill;
+    state.counters["fill_ms"] = fill * 1000.0;
+    state.counters["paint_ms"] = paint * 1000.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_MapEditPaint)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    plat::StartApplication(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

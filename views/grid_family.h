@@ -1,0 +1,63 @@
+// What the four grid editors share inside views/: the member table, the layout
+// worked out from the client area, the hit test and the painting steps.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/gdi.h"
+#include "views/paint_state.h"
+
+enum GridKind { GRID_MAP, GRID_MAF, GRID_METH, GRID_BOOST };
+
+// The grid's left edge, and the columns: 20 of 500 rpm each.
+constexpr int GRID_LEFT = 60;
+constexpr int GRID_COLUMNS = 20;
+
+// What a member adds to or leaves out of the family.
+enum GridFeature : uint32_t {
+    GRID_MARKERS = 1u << 0,         // the live markers
+    GRID_VISITED_YELLOW = 1u << 1,  // visited cells are yellow
+    GRID_AUTOMAP_BLACK = 1u << 2,   // cells with automapping samples are black
+    GRID_LOCAL_MENU = 1u << 3,      // the right button shows the local map menu
+    GRID_FOCUS_ON_CLICK = 1u << 4,  // clicks give the keyboard focus back to the main window
+    GRID_ROW_LIMIT = 1u << 5,       // anchor and cursor rows above 11 become 11 at every message
+};
+
+// One member of the family, as the member table describes it.
+struct GridMember {
+    GridKind kind;
+    int16_t* table;
+    int marginBelow;                                 // K: the client height less the grid height
+    int rows;                                        // R: rows shown, from row 0 up
+    int textDown;                                    // a cell's text top below its row's top line
+    int boxHeight;                                   // the cell box behind the text, 30 wide
+    int boxUp;                                       // the box's top above the text top
+    int leftStripX, leftStripWidth, leftStripExtra;  // the load marker's strip: height H + extra
+    int bottomStripHeight;                           // the rpm marker's band from y = H - 4
+    uint32_t features;                               // GridFeature bits
+    bool Has(GridFeature feature) const { return (features & feature) != 0; }
+};
+
+// W, H and R; recomputed from the client area at every message. Both sizes are
+// positive for any window of the family as built.
+struct GridLayout {
+    int width;
+    int height;
+    int rows;
+};
+
+GridLayout GridLayoutOf(plat::Hwnd hwnd, const GridMember& member);
+// 1 with the column and row of the point when it lies on the grid, else 0.
+int GridHitTest(const GridLayout& grid, int x, int y, int* column, int* row);
+// Top line of row r (row 0 at the bottom).
+int GridRowTop(const GridLayout& grid, int row);
+
+// The whole paint, in its order.
+void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayout& grid);
+
+// The e-map and fuel-correction extras (emap_extras.cpp): the live markers, the two
+// section graphs of the e-map, and the buttons' click actions (1 when the control
+// was one of the member's buttons).
+void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid);
+void PaintSectionGraphs(PaintState* paint, const GridLayout& grid);
+int OnEditorButton(GridKind kind, plat::Hwnd button);

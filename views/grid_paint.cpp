@@ -1,0 +1,163 @@
+// The grid editors' paint: the strips the live markers sit in, the axis title, the
+// column and row lines with their labels, then the cells with their colours. The
+// window is painted directly and never cleared: grid lines, labels and titles fall
+// on the same pixels at every paint, and what changes lies in a box or strip that
+// is filled first.
+#include <cstdio>
+
+#include "app/services/page_state.h"
+#include "link/automap.h"
+#include "model/calibration.h"
+#include "model/conversions.h"
+#include "views/drawing.h"
+#include "views/grid_family.h"
+#include "views/palette.h"
+
+namespace {
+
+constexpr plat::Colorref BLACK = 0x000000;
+constexpr plat::Colorref GREY = 0x808080;
+constexpr plat::Colorref YELLOW = 0x00FFFF;
+constexpr plat::Colorref WHITE = 0xFFFFFF;
+constexpr uint32_t CENTRED = plat::TA_CENTER | plat::TA_TOP;
+constexpr uint32_t RIGHT_ALIGNED = plat::TA_RIGHT | plat::TA_TOP;
+
+// 5/4095 as a single-precision constant; the e-map's cell texts are not limited to 5 V.
+constexpr double kVoltsPerCount = static_cast<double>(0.0012210013f);
+
+void PaintBoostTitle(PaintState* paint, const GridLayout& grid) {
+    UseFont(paint, gFontTitle);
+    UseTextColor(paint, GREY);
+    UseTextAlign(paint, CENTRED);
+    DrawTextAt(paint->dc, grid.width / 2 + GRID_LEFT, grid.height + 30, "WG Duty map");
+}
+
+// The margin left of the grid, where the load marker sits, and the band around the
+// grid's bottom line, where the rpm marker sits.
+void FillMarkerStrips(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+    plat::PatBlt(paint->dc, member.leftStripX, 0, member.leftStripWidth, grid.height + member.leftStripExtra,
+                 plat::PATCOPY);
+    plat::PatBlt(paint->dc, 30, grid.height - 4, grid.width + 40, member.bottomStripHeight, plat::PATCOPY);
+}
+
+const char* MapAxisTitle() {
+    switch (gHeader.MAP_UNITS) {
+    case 0: return "MAP Voltage";
+    case 1: return "MAP Pressure, Bar";
+    case 2: return "MAP Pressure, PSi";
+    default: return nullptr;
+    }
+}
+
+const char* AxisTitle(const GridMember& member) {
+    switch (member.kind) {
+    case GRID_MAP: return MapAxisTitle();
+    case GRID_MAF:
+        if (gHeader.FLM_LOAD == 0) return "Throttle %";
+        return gHeader.FLM_LOAD == 1 ? MapAxisTitle() : nullptr;
+    case GRID_METH: return "MAP Pressure, Bar";
+    case GRID_BOOST: return "Throttle";
+    }
+    return nullptr;
+}
+
+void PaintAxisTitle(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+    const char* title = AxisTitle(member);
+    if (title == nullptr) return;
+    UseFont(paint, gFontVertical);
+    UseTextColor(paint, GREY);
+    UseTextAlign(paint, CENTRED);
+    DrawTextAt(paint->dc, member.kind == GRID_BOOST ? 10 : 0, grid.height / 2, title);
+}
+
+void PaintColumns(PaintState* paint, const GridLayout& grid) {
+    UseFont(paint, gFontSmall);
+    UseTextColor(paint, BLACK);
+    UseTextAlign(paint, CENTRED);
+    for (int k = 0; k <= GRID_COLUMNS; k++) {
+        int x = k * grid.width / GRID_COLUMNS + GRID_LEFT;
+        DrawLineClipped(paint->dc, x, 0, x, grid.height);
+    }
+    for (int k = 0; k < GRID_COLUMNS; k++)
+        DrawTextAt(paint->dc, (2 * k + 1) * grid.width / 40 + GRID_LEFT, grid.height + 6,
+                   PrintText("%d", 500 * (k + 1)));
+}
+
+const char* MapRowLabel(int row) {
+    return FormatMapValue(gHeader.MAP_LO + (gHeader.MAP_HI - gHeader.MAP_LO) * row / 23);
+}
+
+// The fuel-correction grid's rows follow the throttle with FLM_LOAD 0 and the MAP
+// sensor otherwise: with a value the Parameters page does not offer, the connection
+// tick traces the MAP axis, so the labels name the MAP rows (the axis title is left
+// out, as the value names no axis).
+const char* RowLabel(const GridMember& member, int row) {
+    switch (member.kind) {
+    case GRID_MAP: return MapRowLabel(row);
+    case GRID_MAF: return gHeader.FLM_LOAD == 0 ? PrintText("%d", row * 100 / 23) : MapRowLabel(row);
+    case GRID_METH:
+        return FormatMapValue(gHeader.methBarLoRaw + (gHeader.methBarHiRaw - gHeader.methBarLoRaw) * row / 11);
+    case GRID_BOOST: return PrintText("%d", row * 100 / 11);
+    }
+    return "";
+}
+
+void PaintRows(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+    UseTextAlign(paint, RIGHT_ALIGNED);
+    for (int j = 0; j <= grid.rows; j++) {
+        int y = j * grid.height / grid.rows;
+        DrawLineClipped(paint->dc, GRID_LEFT, y, grid.width + GRID_LEFT, y);
+    }
+    for (int row = 0; row < grid.rows; row++)
+        DrawTextAt(paint->dc, 54, GridRowTop(grid, row) + 4, RowLabel(member, row));
+}
+
+// Each rule that applies replaces the colour before it.
+plat::Colorref CellColour(const GridMember& member, int row, int column, int value) {
+    plat::Colorref colour = BLACK;
+    if (value == 0) colour = GREY;
+    if (member.Has(GRID_AUTOMAP_BLACK) && gAutomapCount[row * AUTOMAP_GRID_SIZE + column] != 0) colour = BLACK;
+    if (member.Has(GRID_VISITED_YELLOW) && gVisitedGrid[row * VISITED_GRID_SIZE + column] != 0) colour = YELLOW;
+    if (gSelFirstCol <= column && column <= gSelLastCol && gSelFirstRow <= row && row <= gSelLastRow) colour = WHITE;
+    return colour;
+}
+
+const char* CellText(const GridMember& member, int value) {
+    if (member.kind == GRID_MAP) return PrintText("%.2f", value * kVoltsPerCount);
+    return PrintText("%3d", value);
+}
+
+// Row 0 first, column 0 first within a row; each text right-aligned five pixels left
+// of its column's right line, over its box filled first.
+void PaintCells(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+    UseFont(paint, gFontSmall);
+    UseTextAlign(paint, RIGHT_ALIGNED);
+    for (int row = 0; row < grid.rows; row++) {
+        int textTop = GridRowTop(grid, row) + member.textDown;
+        for (int column = 0; column < GRID_COLUMNS; column++) {
+            int value = member.table[row * MAP_COLS + column];
+            const char* text = CellText(member, value);
+            UseTextColor(paint, CellColour(member, row, column, value));
+            int x = (column + 1) * grid.width / GRID_COLUMNS + 55;
+            plat::PatBlt(paint->dc, x - 28, textTop - member.boxUp, 30, member.boxHeight, plat::PATCOPY);
+            DrawTextAt(paint->dc, x, textTop, text);
+        }
+    }
+}
+
+}  // namespace
+
+void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+    plat::SetBkMode(paint->dc, plat::TRANSPARENT);
+    if (member.kind == GRID_BOOST) PaintBoostTitle(paint, grid);
+    UsePen(paint, gPenGrid);
+    UseBrush(paint, gBrushPanel);
+    FillMarkerStrips(paint, member, grid);
+    PaintAxisTitle(paint, member, grid);
+    PaintColumns(paint, grid);
+    PaintRows(paint, member, grid);
+    if (member.Has(GRID_MARKERS)) PaintLiveMarkers(paint, member.kind, grid);
+    NormalizeSelection();
+    PaintCells(paint, member, grid);
+    if (member.kind == GRID_MAP) PaintSectionGraphs(paint, grid);
+}
