@@ -33,8 +33,10 @@ void ForEachPixel(QImage* image, const QRect& area, Op op) {
 }
 
 bool RowHolds(const QImage* image, int y, int left, int right, QRgb rgb) {
-    const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-    return std::all_of(row + left, row + right + 1, [rgb](QRgb p) { return p == rgb; });
+    const auto* row = reinterpret_cast<const QRgb*>(image->constBits() + y * image->bytesPerLine());
+    QRgb differ = 0;  // no early exit: the loop runs on vector registers
+    for (int x = left; x <= right; ++x) differ |= row[x] ^ rgb;
+    return differ == 0;
 }
 
 // Writes from the first row that does not hold the colour yet, and gives the rows

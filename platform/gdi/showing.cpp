@@ -22,24 +22,41 @@ constexpr int kTileHeight = 8;
 constexpr int kNarrowestTile = 32;
 constexpr int kTileColumns = 64;  // one bit each in a word
 
-QRect TileRect(const Window* window, int row, int column) {
-    QRect tile(column * window->tileWidth, row * kTileHeight, window->tileWidth, kTileHeight);
-    return tile.intersected(window->surface.rect());
+// The pixels of the surface and of the shown image, row by row.
+struct Pictures {
+    explicit Pictures(Window* window)
+        : surface(window->surface.constBits()), shown(window->shown.bits()), stride(window->surface.bytesPerLine()) {}
+    const uchar* surface;
+    uchar* shown;
+    qsizetype stride;
+};
+
+// The rectangle of tiles first..last of a row of tiles, within the surface.
+QRect TilesRect(const Window* window, int row, int first, int last) {
+    QRect tiles(first * window->tileWidth, row * kTileHeight, (last - first + 1) * window->tileWidth, kTileHeight);
+    return tiles.intersected(window->surface.rect());
+}
+
+// The first row of the rectangle in which the surface differs from the shown image,
+// or past its bottom.
+int FirstDifferentRow(const Pictures& p, const QRect& area) {
+    const size_t offset = static_cast<size_t>(area.left()) * sizeof(QRgb);
+    const size_t bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+    int y = area.top();
+    while (y <= area.bottom() &&
+           std::memcmp(p.surface + y * p.stride + offset, p.shown + y * p.stride + offset, bytes) == 0)
+        ++y;
+    return y;
 }
 
 // Copies the tile into the shown image when any of its rows differs.
-bool CopyIfChanged(Window* window, const QRect& tile) {
+bool CopyIfChanged(const Pictures& p, const QRect& tile) {
+    int y = FirstDifferentRow(p, tile);
+    if (y > tile.bottom()) return false;
     const size_t offset = static_cast<size_t>(tile.left()) * sizeof(QRgb);
     const size_t bytes = static_cast<size_t>(tile.width()) * sizeof(QRgb);
-    int y = tile.top();
-    while (y <= tile.bottom() &&
-           std::memcmp(window->surface.constScanLine(y) + offset, window->shown.constScanLine(y) + offset, bytes) == 0)
-        ++y;
-    if (y > tile.bottom()) return false;
-    uchar* shown = window->shown.bits();
-    const qsizetype stride = window->shown.bytesPerLine();
     for (; y <= tile.bottom(); ++y)
-        std::memcpy(shown + y * stride + offset, window->surface.constScanLine(y) + offset, bytes);
+        std::memcpy(p.shown + y * p.stride + offset, p.surface + y * p.stride + offset, bytes);
     return true;
 }
 
@@ -50,6 +67,21 @@ void AddChanged(Window* window, const QRect& tile) {
         changed.back().setRight(tile.right());
     } else {
         changed.push_back(tile);
+    }
+}
+
+// Takes the first run of neighbouring drawn tiles off the row's columns. A run that
+// the paint left as it was (most of them) costs one comparison per row of pixels;
+// otherwise each of its tiles is compared and copied.
+void ShowRun(Window* window, const Pictures& p, int row, uint64_t* columns) {
+    const int first = std::countr_zero(*columns);
+    const int count = std::countr_one(*columns >> first);
+    *columns &= count == kTileColumns ? 0 : ~(((uint64_t{1} << count) - 1) << first);
+    QRect run = TilesRect(window, row, first, first + count - 1);
+    if (FirstDifferentRow(p, run) > run.bottom()) return;
+    for (int column = first; column < first + count; ++column) {
+        QRect tile = TilesRect(window, row, column, column);
+        if (CopyIfChanged(p, tile)) AddChanged(window, tile);
     }
 }
 
@@ -88,13 +120,11 @@ void ShowDrawnTiles(Window* window) {
         std::fill(window->drawnTiles.begin(), window->drawnTiles.end(), 0);
         return;
     }
+    const Pictures pictures(window);
     for (size_t row = 0; row < window->drawnTiles.size(); ++row) {
         uint64_t columns = window->drawnTiles[row];
         window->drawnTiles[row] = 0;
-        for (; columns != 0; columns &= columns - 1) {
-            QRect tile = TileRect(window, static_cast<int>(row), std::countr_zero(columns));
-            if (CopyIfChanged(window, tile)) AddChanged(window, tile);
-        }
+        while (columns != 0) ShowRun(window, pictures, static_cast<int>(row), &columns);
     }
     if (window->changedTiles.empty() || window->widget == nullptr || !window->widget->isVisible()) return;
     QRegion changed;
