@@ -170,6 +170,23 @@ int CopyText(const std::string& text, uintptr_t size, intptr_t buffer) {
     return static_cast<int>(n);
 }
 
+bool RedrawHeld(const Window* window) {
+    for (; window != nullptr; window = window->parent)
+        if (window->redrawHeld) return true;
+    return false;
+}
+
+// The area, in the base widget's coordinates, of the statics in the window whose
+// texts were held back; they count as shown from now on.
+void TakeHeldBackTexts(Window* window, const QWidget* base, QRect* area) {
+    if (window->textHeldBack && window->widget != nullptr) {
+        window->textHeldBack = false;
+        *area |= QRect(window->widget->mapTo(base, QPoint(0, 0)), window->widget->size());
+    }
+    for (Window* child : window->children)
+        if (!child->redrawHeld) TakeHeldBackTexts(child, base, area);
+}
+
 std::string TextOf(const Window* window) {
     if (window->kind == Kind::Edit) return ToLatin1(static_cast<QLineEdit*>(window->widget)->text());
     return window->text;
@@ -187,8 +204,12 @@ void SetText(Window* window, const char* text) {
     case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(s); break;
     case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(s); break;
     case Kind::Static:
-        // Shown on the screen now, without processing any message.
         static_cast<QLabel*>(window->widget)->setText(s);
+        if (RedrawHeld(window)) {
+            window->textHeldBack = true;
+            break;
+        }
+        // Shown on the screen now, without processing any message.
         window->widget->repaint();
         break;
     case Kind::Edit: {
@@ -289,7 +310,7 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
     default: return nullptr;
     }
     widget->setFocusPolicy(window->kind == Kind::Static || window->kind == Kind::GroupBox ? Qt::NoFocus
-                                                                                           : Qt::ClickFocus);
+                                                                                          : Qt::ClickFocus);
     window->text = text != nullptr ? text : "";
     return widget;
 }
@@ -304,11 +325,10 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
         if (FontImpl* font = AsFont(window->font)) window->widget->setFont(font->font);
         return 0;
     case WM_GETFONT: return reinterpret_cast<intptr_t>(window->font);
+    case WM_SETREDRAW: SetRedraw(window, wParam != 0); return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
-    case WM_CHAR:
-        DeliverKeyToControl(window->widget, message, wParam, lParam, window->kind != Kind::Edit);
-        return 0;
+    case WM_CHAR: DeliverKeyToControl(window->widget, message, wParam, lParam, window->kind != Kind::Edit); return 0;
     default: break;
     }
     bool button = window->kind == Kind::Button || window->kind == Kind::CheckBox;
@@ -318,6 +338,14 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
     }
     // Everything else, a child's WM_COMMAND included, is dropped here.
     return 0;
+}
+
+void SetRedraw(Window* window, bool on) {
+    window->redrawHeld = !on;
+    if (!on || window->widget == nullptr || RedrawHeld(window->parent)) return;
+    QRect area;
+    TakeHeldBackTexts(window, window->widget, &area);
+    if (!area.isEmpty() && window->widget->isVisible()) window->widget->repaint(area);
 }
 
 void NotifyParent(Window* window, uint16_t code) {

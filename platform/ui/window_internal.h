@@ -57,6 +57,10 @@ struct Window {
     QRect dirty;
     std::string text;
     Hfont font = nullptr;
+    // WM_SETREDRAW 0 holds back the texts of the statics in it; a static whose text
+    // was held back is shown when redraw is given back.
+    bool redrawHeld = false;
+    bool textHeldBack = false;
     // Dialogs.
     DlgProc dialogProc = nullptr;
     FileHookProc hookProc = nullptr;
@@ -91,6 +95,8 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent);
 intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // A control's notification (BN_CLICKED) to its parent.
 void NotifyParent(Window* window, uint16_t code);
+// WM_SETREDRAW for any window (controls.cpp).
+void SetRedraw(Window* window, bool on);
 
 // Paint state (platform/gdi/painting.cpp).
 // The surface's area, with pixels or blank.
