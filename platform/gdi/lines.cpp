@@ -91,7 +91,7 @@ void DrawThinLine(Hdc dc, QPoint from, QPoint to, QRgb rgb) {
     } else {
         Plot<false>(dc->image, clip, s, first, last, rgb);
     }
-    NoteDrawn(dc, Spanned(from, to, 0).intersected(clip));
+    if (dc->window != nullptr) NoteDrawn(dc, Spanned(from, to, 0).intersected(clip));
 }
 
 void DrawWideLine(Hdc dc, QPoint from, QPoint to, const PenImpl* pen) {
