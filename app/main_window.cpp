@@ -14,7 +14,6 @@
 #include "link/automap.h"
 #include "link/connection_tick.h"
 #include "link/link_state.h"
-#include "link/serial_port.h"
 #include "model/calibration.h"
 #include "model/profile.h"
 #include "platform/gdi/painting.h"
@@ -83,9 +82,8 @@ void InstallWindowHooks() {
 }
 
 void ReadConfiguration() {
-    ScanComPorts();
-    gPortSearchIndex = 0;
-    gComPortNumber = gFoundPorts[0];
+    ResetLinkState();
+    StartPortSearch();
     StoreStartupValues();
     ReadProfile("default.cfg");
     ReadProfile("workmap.cfg");
