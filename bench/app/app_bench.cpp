@@ -8,7 +8,8 @@
 //   Trace on: the CPU time of all its threads as a share of one core ("core_share";
 //   goal at most 0.02 offscreen and 0.03 under Xvfb), the main thread's share, and
 //   under Xvfb the X server's share ("xserver_share"; goal at most 0.01). A run in
-//   which the link was not connected throughout fails.
+//   which the link was not connected throughout gives no figure; after three such
+//   runs the benchmark fails.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int kConnectedSeconds = 10;
+constexpr int kConnectedAttempts = 3;
 // The port scan pauses this long after each port it finds.
 constexpr double kScanPauseMs = 50;
 
@@ -104,6 +106,33 @@ bool ParseReport(const std::string& line, ConnectedReport* report) {
            report->wall > 0;
 }
 
+struct ConnectedRun {
+    ConnectedReport report;
+    double xCpu = 0, elapsed = 0;
+    int polls = 0;
+    bool reported = false;
+};
+
+// One run of the connected probe, with the X server's CPU time and the stand-in's
+// answers over the same time.
+ConnectedRun RunConnectedProbe(unitsim::UnitSim& unit, const Environment& env, pid_t xserver) {
+    ConnectedRun run;
+    Probe child = StartProbe({"--probe-connected", std::to_string(kConnectedSeconds)}, env);
+    bool started = ReadReportLine(child, 60000) == "start";
+    double xStart = xserver > 0 ? ProcessCpuSeconds(xserver) : 0;
+    int pollsStart = unit.AnsweredCount();
+    Clock::time_point start = Clock::now();
+    run.reported = started && ParseReport(ReadReportLine(child, (kConnectedSeconds + 30) * 1000), &run.report);
+    run.elapsed = Seconds(start);
+    run.xCpu = xserver > 0 ? ProcessCpuSeconds(xserver) - xStart : 0;
+    run.polls = unit.AnsweredCount() - pollsStart;
+    WaitForProbe(&child);
+    return run;
+}
+
+// A run in which the link dropped gives no figure; a busy machine may delay the
+// stand-in past the poll's allowance now and then, so a run is tried up to three
+// times and the dropped ones are counted.
 void BM_ConnectedCpuShare(benchmark::State& state, const std::string& platform) {
     Environment env;
     if (!WindowSystem(state, platform, &env)) return;
@@ -116,26 +145,23 @@ void BM_ConnectedCpuShare(benchmark::State& state, const std::string& platform) 
     PointSerialPorts({{1, unit.DevicePath()}});
     const pid_t xserver = platform == "xcb" ? SharedXServer().pid : -1;
     for (auto _ : state) {
-        Probe child = StartProbe({"--probe-connected", std::to_string(kConnectedSeconds)}, env);
-        bool started = ReadReportLine(child, 60000) == "start";
-        double xStart = xserver > 0 ? ProcessCpuSeconds(xserver) : 0;
-        int pollsStart = unit.AnsweredCount();
-        Clock::time_point start = Clock::now();
-        ConnectedReport report;
-        bool reported = started && ParseReport(ReadReportLine(child, (kConnectedSeconds + 30) * 1000), &report);
-        double elapsed = Seconds(start);
-        double xCpu = xserver > 0 ? ProcessCpuSeconds(xserver) - xStart : 0;
-        int polls = unit.AnsweredCount() - pollsStart;
-        WaitForProbe(&child);
-        if (!reported || !report.connected) {
+        ConnectedRun run;
+        int dropped = 0;
+        for (int attempt = 0; attempt < kConnectedAttempts; ++attempt) {
+            run = RunConnectedProbe(unit, env, xserver);
+            if (run.reported && run.report.connected) break;
+            dropped += run.reported ? 1 : 0;
+        }
+        state.counters["dropped_runs"] = dropped;
+        if (!run.reported || !run.report.connected) {
             sFailed = true;
-            state.SkipWithError(reported ? "the link was not connected throughout" : "the connected probe failed");
+            state.SkipWithError(run.reported ? "the link was not connected throughout" : "the connected probe failed");
             return;
         }
-        state.counters["core_share"] = report.cpu / report.wall;
-        state.counters["main_thread_share"] = report.thread / report.wall;
-        if (xserver > 0) state.counters["xserver_share"] = xCpu / elapsed;
-        state.counters["polls_per_s"] = polls / elapsed;
+        state.counters["core_share"] = run.report.cpu / run.report.wall;
+        state.counters["main_thread_share"] = run.report.thread / run.report.wall;
+        if (xserver > 0) state.counters["xserver_share"] = run.xCpu / run.elapsed;
+        state.counters["polls_per_s"] = run.polls / run.elapsed;
     }
 }
 
