@@ -22,13 +22,18 @@ constexpr int kTileHeight = 8;
 constexpr int kNarrowestTile = 32;
 constexpr int kTileColumns = 64;  // one bit each in a word
 
-// The pixels of the surface and of the shown image, row by row.
+// The rows of pixels of the surface and of the shown image.
 struct Pictures {
     explicit Pictures(Window* window)
-        : surface(window->surface.constBits()), shown(window->shown.bits()), stride(window->surface.bytesPerLine()) {}
+        : surface(window->surface.constBits()),
+          shown(window->shown.bits()),
+          surfaceStride(window->surface.bytesPerLine()),
+          shownStride(window->shown.bytesPerLine()) {}
+    const uchar* SurfaceRow(int y, size_t offset) const { return surface + y * surfaceStride + offset; }
+    uchar* ShownRow(int y, size_t offset) const { return shown + y * shownStride + offset; }
     const uchar* surface;
     uchar* shown;
-    qsizetype stride;
+    qsizetype surfaceStride, shownStride;
 };
 
 // The rectangle of tiles first..last of a row of tiles, within the surface.
@@ -43,9 +48,7 @@ int FirstDifferentRow(const Pictures& p, const QRect& area) {
     const size_t offset = static_cast<size_t>(area.left()) * sizeof(QRgb);
     const size_t bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
     int y = area.top();
-    while (y <= area.bottom() &&
-           std::memcmp(p.surface + y * p.stride + offset, p.shown + y * p.stride + offset, bytes) == 0)
-        ++y;
+    while (y <= area.bottom() && std::memcmp(p.SurfaceRow(y, offset), p.ShownRow(y, offset), bytes) == 0) ++y;
     return y;
 }
 
@@ -55,8 +58,7 @@ bool CopyIfChanged(const Pictures& p, const QRect& tile) {
     if (y > tile.bottom()) return false;
     const size_t offset = static_cast<size_t>(tile.left()) * sizeof(QRgb);
     const size_t bytes = static_cast<size_t>(tile.width()) * sizeof(QRgb);
-    for (; y <= tile.bottom(); ++y)
-        std::memcpy(p.shown + y * p.stride + offset, p.surface + y * p.stride + offset, bytes);
+    for (; y <= tile.bottom(); ++y) std::memcpy(p.ShownRow(y, offset), p.SurfaceRow(y, offset), bytes);
     return true;
 }
 
