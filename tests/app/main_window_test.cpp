@@ -172,6 +172,8 @@ TEST_F(MainWindow, LivePanelShowsItsTextsInOnePaint) {
     gConnected = 1;
     RefreshLivePanel();
     gStatusLineSink = sShow;
+    gConnected = 0;
+    gLiveFrame = LiveFrame{};
     EXPECT_EQ(sFirstFieldPaints, 0);
     for (plat::Hwnd field : gLiveValueControls) EXPECT_EQ(plat::ScreenPaints(field, nullptr), 1) << field;
     EXPECT_EQ(TextOf(gLiveValueControls[0]), "3250");
