@@ -59,6 +59,17 @@ void Plot(const Target& t, const LineSteps& s, int64_t first, int64_t last, QRgb
     }
 }
 
+// The rectangle of the two points, widened by margin pixels on every side.
+QRect Spanned(QPoint a, QPoint b, int margin) {
+    auto low = [margin](int p, int q) {
+        return static_cast<int>(std::max<int64_t>(int64_t{std::min(p, q)} - margin, INT32_MIN));
+    };
+    auto high = [margin](int p, int q) {
+        return static_cast<int>(std::min<int64_t>(int64_t{std::max(p, q)} + margin, INT32_MAX));
+    };
+    return QRect(QPoint(low(a.x(), b.x()), low(a.y(), b.y())), QPoint(high(a.x(), b.x()), high(a.y(), b.y())));
+}
+
 // Any line, its far parts cut away: only the steps whose major coordinate lies
 // inside the clip are walked.
 void DrawClippedThinLine(const Target& t, QPoint from, QPoint to, QRgb rgb) {
@@ -160,9 +171,12 @@ void DrawWideLine(Hdc dc, QPoint from, QPoint to, const PenImpl* pen) {
     QPainter* painter = PainterOf(dc);
     painter->setPen(QPen(QColor(pen->rgb), pen->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawLine(from, to);
+    NoteDrawn(dc, Spanned(from, to, pen->width + 1).intersected(DrawableRect(dc)));
 }
 
-// A window's context lives for one paint: its image is looked at afresh for each line.
+// A window's context lives for one paint, and its image may share its pixels with
+// what the screen shows: it is looked at afresh for each line, and each line tells the
+// window what it drew.
 void DrawWindowLine(Hdc dc, QPoint from, QPoint to) {
     const PenImpl* pen = dc->pen;
     if (pen == nullptr || pen->style == PS_NULL) return;
@@ -171,7 +185,9 @@ void DrawWindowLine(Hdc dc, QPoint from, QPoint to) {
         return;
     }
     Target t = TargetOf(dc);
-    if (t.pixels != nullptr) DrawThinLine(t, from, to, pen->rgb);
+    if (t.pixels == nullptr) return;
+    DrawThinLine(t, from, to, pen->rgb);
+    NoteDrawn(dc, Spanned(from, to, 0).intersected(t.clip));
 }
 
 void DrawMemoryLine(Hdc dc, QPoint from, QPoint to) {
