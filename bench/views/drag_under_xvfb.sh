@@ -4,7 +4,7 @@
 # the plots and the pointer moved 100 times a second for five seconds by xdotool.
 # Prints the moves sent per second and the moves and repaints the viewer had in each
 # second of the drag.
-#   drag_under_xvfb.sh DRIVER LOGFILE
+#   [PAUSE=seconds] drag_under_xvfb.sh DRIVER LOGFILE
 # Needs: xvfb, xdotool (Debian packages).
 set -eu
 driver=$1
@@ -26,12 +26,16 @@ program=$!
 for _ in $(seq 100); do grep -q '^viewer' "$out" && break; sleep 0.1; done
 read -r _ vx vy _ _ < <(grep '^viewer' "$out")
 sleep 1
-# 500 moves 10 ms apart, from x 100 to x 700 of the viewer and back.
+# 500 moves 10 ms apart, from x 100 to x 700 of the viewer and back. xdotool's own
+# time per move comes on top of its pause: PAUSE (seconds, default 0.0095) sets the
+# pause so that the moves sent per second, printed below, come out at 100 (0.0095
+# on an idle machine).
+pause=${PAUSE:-0.0095}
 moves=()
 for i in $(seq 0 499); do
   step=$((i % 200))
   [ $step -lt 100 ] && x=$((100 + 6 * step)) || x=$((700 - 6 * (step - 100)))
-  moves+=(mousemove $((vx + x)) $((vy + 300)) sleep 0.01)
+  moves+=(mousemove $((vx + x)) $((vy + 300)) sleep "$pause")
 done
 xdotool mousemove $((vx + 100)) $((vy + 300)) mousedown 1
 start=$(date +%s.%N)
