@@ -14,6 +14,7 @@ int gSelFirstCol, gSelLastCol, gSelFirstRow, gSelLastRow;
 int gCurvePos, gCurveAnchor;
 int gCurveSelFirst, gCurveSelLast;
 int gIatCalMin, gIatCalMax;
+int gActiveTempCurve;
 int gEditBoxOpen;
 PendingKey gPendingKey;
 int gEraseCount;
