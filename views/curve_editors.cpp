@@ -10,6 +10,8 @@
 // without an erase (the program's own redraws never ask for one).
 #include "views/curve_editors.h"
 
+#include <algorithm>
+
 #include "app/services/page_state.h"
 #include "app/services/ui_hooks.h"
 #include "link/packets.h"
@@ -200,28 +202,38 @@ void PaintRows(PaintState* paint, const CurveWindow& window, const Plot& plot, c
     }
 }
 
-struct CursorPoint {
-    bool onCurve;
+// The cursor point and the selected range kept to the window's points. The cursor
+// is shared with the 33-point curves, so on the knock curve's 21 points a bound
+// left past the last point stands for the last point, as it does for the keys.
+struct CurvePoints {
+    int cursor, first, last;
+};
+
+CurvePoints PointsOnCurve(const CurveWindow& window) {
+    int lastPoint = window.points - 1;
+    return CurvePoints{std::clamp(gCurvePos, 0, lastPoint), std::clamp(gCurveSelFirst, 0, lastPoint),
+                       std::clamp(gCurveSelLast, 0, lastPoint)};
+}
+
+struct Position {
     int x, y;
 };
 
 // The segments inside the selection white when the window shows it, the others
-// black. Only points of this curve take part: a cursor or selection left beyond the
-// knock curve's 21 points from a longer curve marks nothing past its last point.
-CursorPoint PaintCurve(PaintState* paint, const CurveWindow& window, const Plot& plot, const Scale& scale) {
+// black; gives where the cursor point lies.
+Position PaintCurve(PaintState* paint, const CurveWindow& window, const Plot& plot, const Scale& scale,
+                    const CurvePoints& points) {
     bool marks = ShowsMarks(window);
-    CursorPoint cursor{false, 0, 0};
-    int lastX = 0, lastY = 0;
+    Position cursor{0, 0}, last{0, 0};
     for (int j = 0; j < window.points; j++) {
         int x = PLOT_LEFT + j * plot.width / (window.points - 1);
         int y = plot.height - (CurveValue(window.kind, j) - scale.base) * plot.height / scale.span;
         if (j > 0) {
-            UsePen(paint, marks && gCurveSelFirst < j && j <= gCurveSelLast ? gPenWhite : gPenBlack);
-            DrawLineClipped(paint->dc, lastX, lastY, x, y);
+            UsePen(paint, marks && points.first < j && j <= points.last ? gPenWhite : gPenBlack);
+            DrawLineClipped(paint->dc, last.x, last.y, x, y);
         }
-        if (j == gCurvePos) cursor = CursorPoint{true, x, y};
-        lastX = x;
-        lastY = y;
+        if (j == points.cursor) cursor = Position{x, y};
+        last = Position{x, y};
     }
     return cursor;
 }
@@ -236,19 +248,18 @@ void PaintLiveMarker(PaintState* paint, const Plot& plot) {
     DrawTextAt(paint->dc, x + 1, plot.height - 4, "^");
 }
 
-void PaintCursorSquare(PaintState* paint, const CursorPoint& cursor) {
+void PaintCursorSquare(PaintState* paint, const Position& cursor) {
     UseBrush(paint, gBrushYellow);
     plat::PatBlt(paint->dc, cursor.x - 2, cursor.y - 2, 5, 5, plat::PATCOPY);
     UseBrush(paint, gBrushPanel);
 }
 
-void PaintTitleAndCaption(PaintState* paint, const CurveWindow& window, const Plot& plot, bool cursorOnCurve) {
+void PaintTitleAndCaption(PaintState* paint, const CurveWindow& window, const Plot& plot, int cursorPoint) {
     UseTextColor(paint, ShowsMarks(window) ? WHITE : GREY);
     UseFont(paint, gFontVertical);
     UseTextAlign(paint, CENTRED);
     DrawTextAt(paint->dc, 0, plot.height / 2, window.title);
-    if (!cursorOnCurve) return;
-    const char* caption = Caption(window.kind, gCurvePos);
+    const char* caption = Caption(window.kind, cursorPoint);
     if (caption == nullptr) return;
     UseFont(paint, gFontSmall);
     UseTextAlign(paint, RIGHT_ALIGNED);
@@ -266,11 +277,11 @@ void PaintCurveWindow(PaintState* paint, const CurveWindow& window, const Plot& 
     PaintColumns(paint, window, plot);
     PaintRows(paint, window, plot, scale);
     UsePen(paint, gPenBlack);
-    CursorPoint cursor = PaintCurve(paint, window, plot, scale);
+    CurvePoints points = PointsOnCurve(window);
+    Position cursor = PaintCurve(paint, window, plot, scale, points);
     if (window.liveMarker) PaintLiveMarker(paint, plot);
-    bool marks = ShowsMarks(window);
-    if (marks && cursor.onCurve) PaintCursorSquare(paint, cursor);
-    PaintTitleAndCaption(paint, window, plot, cursor.onCurve);
+    if (ShowsMarks(window)) PaintCursorSquare(paint, cursor);
+    PaintTitleAndCaption(paint, window, plot, points.cursor);
 }
 
 void OnPaint(plat::Hwnd hwnd, const CurveWindow& window) {

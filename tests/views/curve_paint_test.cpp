@@ -305,12 +305,18 @@ TEST_F(CurvePaint, AFlatIatCalibrationLiesOnTheMiddleOfATenDegreeScale) {
               Shifted(GlyphInk(gFontSmall, kRightAligned, "Temperature 20C @5.00V"), 733, 4));
 }
 
-TEST_F(CurvePaint, TheKnockWindowMarksAndReadsOnlyItsTwentyOnePoints) {
+// The cursor is shared with the 33-point curves: on the knock curve's 21 points a
+// cursor or selection bound past point 20 stands for point 20, as it does for the
+// keys, and nothing past the table is read or drawn.
+TEST_F(CurvePaint, TheKnockWindowTakesABoundPastItsTwentyOnePointsAsTheLastPoint) {
     UseKnownCurves();
     // Words beyond the knock table that would show if read as points 21..32.
     for (int16_t& v : gSensors.reserved3) v = 3900;
     std::vector<int> knock;
     for (int j = 0; j < KNOCK_POINTS; j++) knock.push_back(PointY(kKnock, gSensors.knockCalibration[j], 0, 4096));
+    // Point 20: 3000 counts at 595 - 3000 x 595 / 4096 = 160, 3.66 V.
+    const Box square{751, 158, 755, 162};
+    Box caption = Shifted(GlyphInk(gFontSmall, kRightAligned, "Knock 3.66V"), 733, 4);
     const struct {
         int anchor, cursor;
         int firstWhite, lastWhite;  // points whose segment onward is white
@@ -323,8 +329,8 @@ TEST_F(CurvePaint, TheKnockWindowMarksAndReadsOnlyItsTwentyOnePoints) {
         for (int j = 0; j + 1 < KNOCK_POINTS; j++)
             EXPECT_EQ(image.At(PointX(kKnock, j), knock[j]), c.firstWhite <= j && j <= c.lastWhite ? kWhite : kBlack)
                 << where << " point " << j;
-        EXPECT_TRUE(InkOf(image, kYellow, 0, 0, 774, 650).Empty()) << where << ": the cursor is past the curve";
-        EXPECT_TRUE(InkOf(image, kWhite, 400, 0, 774, 24).Empty()) << where << ": no caption";
+        EXPECT_EQ(InkOf(image, kYellow, 0, 0, 774, 650), square) << where << ": the cursor on point 20";
+        EXPECT_EQ(InkOf(image, kWhite, 400, 0, 774, 24), caption) << where << ": point 20 read out";
         EXPECT_TRUE(InkOf(image, kBlack, 50, 0, 774, 150).Empty()) << where << ": nothing drawn past point 20";
         EXPECT_TRUE(InkOf(image, kBlack, 754, 0, 774, 590).Empty()) << where << ": nor right of it";
     }
