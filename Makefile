@@ -17,9 +17,11 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program keeps "default.cfg" and "workmap.cfg" in the folder it runs in: run/.
+# exec: the signals make passes on (Ctrl+C, SIGTERM) reach the program itself, which
+# then closes its window and saves "workmap.cfg".
 run: build
 	mkdir -p run
-	cd run && ../$(BUILD)/app/tarnwick
+	cd run && exec ../$(BUILD)/app/tarnwick
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -43,7 +43,8 @@ void OnPaint(plat::Hwnd hwnd) {
 
 intptr_t MainWndProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
-    case plat::WM_DESTROY:
+    case plat::WM_DESTROY:  // the controls still exist: what the page shows is what is saved
+        ReadCurrentPageControls();
         plat::PostQuitMessage(0);
         return 0;
     case plat::WM_PAINT:  // the main window's grey comes from its erase

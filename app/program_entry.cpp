@@ -1,6 +1,8 @@
 // The program entry and message loop; see program_entry.h.
 #include "app/program_entry.h"
 
+#include <cstdio>
+
 #include "app/main_window.h"
 #include "app/main_window_proc.h"
 #include "app/page_switching.h"
@@ -8,9 +10,11 @@
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
 #include "model/profile.h"
+#include "model/safe_write.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/system.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/resource_types.h"
 #include "platform/ui/window.h"
@@ -54,6 +58,17 @@ void CreateWorkingFolders() {
     plat::CreateFolder(gSettingsFolder);
     plat::CreateFolder(gLogsFolder);
     plat::CreateFolder(gFirmwareFolder);
+}
+
+// "workmap.cfg" written at the end. When it cannot be, the user is told which file
+// and why, on the screen and on standard error, and 0 is returned.
+int SaveWorkingCalibration() {
+    if (WriteProfile("workmap.cfg")) return 1;
+    std::fprintf(stderr, "tarnwick: %s\n", LastWriteError());
+    char text[WRITE_ERROR_SIZE + 64];
+    std::snprintf(text, sizeof text, "The working calibration was not saved:\n%s", LastWriteError());
+    plat::MessageBox(nullptr, text, "Error", plat::MB_OK);
+    return 0;
 }
 
 bool IsKeyDown(const plat::Msg& msg, uintptr_t key) {
@@ -120,9 +135,11 @@ int WinMain(plat::Hinstance instance, plat::Hinstance, const char*, int showComm
     plat::LoadString(instance, IDS_MAIN_CLASS, gMainClassName, sizeof gMainClassName);
     RegisterWindowClasses(instance);
     if (!CreateMainWindow(instance, showCommand)) return 0;
+    // Ctrl+C, SIGTERM and SIGHUP close the main window as its close box does.
+    plat::CloseOnTerminationSignals(gMainWindow);
     LoadAcceleratorTables(instance);
     plat::Msg msg{};
     while (plat::GetMessage(&msg, nullptr, 0, 0)) HandleLoopMessage(&msg);
-    WriteProfile("workmap.cfg");
+    if (!SaveWorkingCalibration()) return EXIT_NOT_SAVED;
     return static_cast<int>(msg.wParam);
 }

@@ -1,6 +1,7 @@
 // The program entry: the working folders beside the program, the window classes,
 // the main window, the message loop with its per-message accelerator table, and
-// "workmap.cfg" written at the end.
+// "workmap.cfg" written at the end, also when a termination signal (Ctrl+C, SIGTERM,
+// SIGHUP) closed the main window.
 #pragma once
 
 #include "platform/ui/accelerators.h"
@@ -23,5 +24,9 @@ plat::Haccel ChooseAcceleratorTable();
 // the accelerators, then translation and dispatch.
 void HandleLoopMessage(plat::Msg* msg);
 
-// Returns the exit code of the quit message (0 when the main window could not be made).
+// The exit code when "workmap.cfg" could not be written; the user was shown why.
+constexpr int EXIT_NOT_SAVED = 1;
+
+// Returns the exit code of the quit message (0 when the main window could not be
+// made), or EXIT_NOT_SAVED.
 int WinMain(plat::Hinstance instance, plat::Hinstance previous, const char* commandLine, int showCommand);

@@ -47,6 +47,14 @@ void AdvanceSearch() {
     gComPortNumber = gFoundPorts[gPortSearchIndex];
 }
 
+// Nothing is searched or polled until "Connect"; a port held meanwhile would keep
+// the unit's device from coming back under its name.
+void StopLink(const char* text) {
+    gLinkIdle = 1;
+    ClosePort();
+    SetConnectionLine(text);
+}
+
 // 1 when a live frame came within three tries; gLiveFrame is zero otherwise.
 int PollLiveFrame() {
     for (int tries = 0; tries < POLL_TRIES; tries++) {
@@ -129,10 +137,7 @@ int SearchStep() {
     IdentifyDevice();
     if (gConnected) return 1;
     gSearchCountdown = SEARCH_TICKS;
-    if (gSearchRounds > 0) {
-        gLinkIdle = 1;
-        SetConnectionLine("Not connected");
-    }
+    if (gSearchRounds > 0) StopLink("Not connected");
     return 0;
 }
 
@@ -150,6 +155,12 @@ int LiveSpanRows(int load, int lo, int hi, int* lowRow, int* highRow) {
     *lowRow = static_cast<int>((r / 96 + offset) * 23 / r);
     *highRow = static_cast<int>((3 * r / 96 + offset) * 23 / r);
     return 1;
+}
+
+void StartPortSearch() {
+    ScanComPorts();
+    gPortSearchIndex = 0;
+    gComPortNumber = gFoundPorts[0];
 }
 
 void IdentifyDevice() {
@@ -186,10 +197,7 @@ void ConnectionTick() {
     if (!gConnected && !SearchStep()) return;
     gSearchCountdown = 0;
     gSearchRounds = 0;
-    if (!PollLiveFrame()) {
-        gLinkIdle = 1;
-        SetConnectionLine("Disconnected");
-    }
+    if (!PollLiveFrame()) StopLink("Disconnected");
     CallRefreshLivePanel();
     PageWorkStep();
     PeriodicUpload();

@@ -4,10 +4,15 @@
 // repaints) and the periodic upload of changed blocks.
 #pragma once
 
+// The start-up scan of the COM ports, and the search's first port: the first port
+// found, or port 0 when none was.
+void StartPortSearch();
+
 // One identity attempt on the current port; the outcome is gConnected.
 void IdentifyDevice();
 
-// The timer-1 handler.
+// The timer-1 handler. When the link goes idle it lets the port go, so that a unit
+// whose device comes back (under the same name or another) can be opened again.
 void ConnectionTick();
 
 // "Connect": the link searches again from the port last tried.

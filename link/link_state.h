@@ -15,3 +15,8 @@ extern int gPortSearchIndex;
 // Ticks since the last page work, and since the last periodic upload.
 extern int gPageTickCount;
 extern int gUploadTickCount;
+
+// Everything the link keeps back to how the program starts: the port closed, COM1
+// and the normal timeouts, no found ports, the flags and counters above 0, the
+// block sums 0, the packet buffer and the live frame zero.
+void ResetLinkState();

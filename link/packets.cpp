@@ -1,6 +1,7 @@
 // The packet protocol; see packets.h.
 #include "link/packets.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "link/serial_port.h"
@@ -11,8 +12,13 @@ LiveFrame gLiveFrame;
 namespace {
 
 constexpr int CLEARED_REPLY_BYTES = 32;
-// A receive gives up after this many empty reads in a row.
+// A receive gives up after the time of this many empty one-byte reads in a row.
 constexpr int IDLE_READ_LIMIT = 5;
+// The most bytes one receive takes in: 2 x (n + 1) + 1 for the largest reply.
+constexpr int INCOMING_SIZE = 2 * PACKET_BUFFER_SIZE + 1;
+
+// The bytes of one read, before the receiver takes them one by one.
+uint8_t sIncoming[INCOMING_SIZE];
 
 // Writes the first length bytes of gPacketBuffer, closed by their checksum.
 int SendPacket(int length) {
@@ -41,24 +47,43 @@ ReceiveState TakeReplyByte(ReceiveState state, uint8_t byte, int* stored) {
     }
 }
 
-// Reads one byte at a time until n data bytes and the trailing byte are stored,
-// more than 2 x (n + 1) bytes have come without that, or 5 reads in a row are empty.
+// How long a one-byte read of the port waits when nothing comes: its total timeout
+// for one byte (multiplier x 1 + constant), 4 ms under the normal timeouts.
+uint32_t EmptyReadMs() {
+    plat::COMMTIMEOUTS t{};
+    if (!plat::GetCommTimeouts(gComHandle, &t)) return 0;
+    return t.ReadTotalTimeoutMultiplier + t.ReadTotalTimeoutConstant;
+}
+
+// The fewest bytes that can still complete the reply: the rest of the prefix, then
+// the data and the trailing byte.
+int BytesToComplete(ReceiveState state, int stored, int target) {
+    int prefix = state == RECEIVE_HUNT ? 2 : state == RECEIVE_PREFIX ? 1 : 0;
+    return prefix + target - stored;
+}
+
+// Takes in bytes until n data bytes and the trailing byte are stored, more than
+// 2 x (n + 1) bytes have come without that, or the line stays quiet as long as five
+// empty one-byte reads in a row would last (four once a byte has come). It waits
+// for the bytes that can complete the reply at once and takes them in one read, so
+// it stops at exactly the byte where reading one at a time would stop.
 int ReceiveBytes(int n) {
     if (n < 0 || n + 1 > PACKET_BUFFER_SIZE) return 0;
-    int target = n + 1, stored = 0, total = 0, idle = 0;
+    int target = n + 1, stored = 0, total = 0;
     ReceiveState state = RECEIVE_HUNT;
+    uint32_t emptyRead = EmptyReadMs();
+    uint32_t quietMs = IDLE_READ_LIMIT * emptyRead, gapMs = (IDLE_READ_LIMIT - 1) * emptyRead;
     for (;;) {
-        uint8_t byte = 0;
+        uint32_t want = static_cast<uint32_t>(std::min(BytesToComplete(state, stored, target), 2 * target + 1 - total));
+        uint32_t queued = plat::WaitForReceived(gComHandle, want, quietMs, gapMs);
         uint32_t got = 0;
-        plat::ReadFile(gComHandle, &byte, 1, &got);
+        if (queued > 0) plat::ReadFile(gComHandle, sIncoming, std::min(want, queued), &got);
+        for (uint32_t i = 0; i < got; i++) state = TakeReplyByte(state, sIncoming[i], &stored);
         total += static_cast<int>(got);
-        if (got == 1) {
-            idle = 0;
-            state = TakeReplyByte(state, byte, &stored);
-        }
         if (stored == target) return 1;
         if (total > 2 * target) return 0;
-        if (++idle >= IDLE_READ_LIMIT) return 0;
+        if (got < want) return 0;  // the line went quiet
+        quietMs = gapMs;
     }
 }
 

@@ -1,6 +1,6 @@
 // The packet protocol spoken with the unit: the command table, the one packet
-// buffer, the three request senders, the byte-by-byte reply receiver, and the two
-// structured replies other subjects read (the live frame and the identity reply).
+// buffer, the three request senders, the reply receiver, and the two structured
+// replies other subjects read (the live frame and the identity reply).
 #pragma once
 
 #include <bit>
@@ -102,8 +102,11 @@ int SendBlockPacket(uint8_t command, const void* data, int len);
 int SendCommandWithData(uint8_t command, uint8_t argument, const void* data, int len);
 
 // Receives a reply of n data bytes and its trailing byte into gPacketBuffer[0..n];
-// 1 or 0. ReceiveReply first clears the buffer's first 32 bytes; ReceiveStreamFrame
-// does not.
+// 1 or 0. It skips what comes before 0x11 0x12 (a second 0x11 starts nothing), gives
+// up after more than 2 x (n + 1) bytes, or when the line stays quiet as long as five
+// empty one-byte reads would wait (four once a byte has come: 20 and 16 ms under the
+// normal timeouts), and leaves the bytes after the reply for the next receive.
+// ReceiveReply first clears the buffer's first 32 bytes; ReceiveStreamFrame does not.
 int ReceiveReply(int n);
 int ReceiveStreamFrame(int n);
 

@@ -9,8 +9,8 @@
 #include "logging/log_records.h"
 #include "logging/log_smoothing.h"
 #include "logging/log_words.h"
-#include "model/atomic_file.h"
 #include "model/conversions.h"
+#include "model/safe_write.h"
 
 namespace {
 
@@ -127,12 +127,12 @@ void ReadLogFile(const char* path) {
 }
 
 int WriteLogFile(const char* path) {
-    AtomicFile out;
-    std::FILE* file = BeginAtomicWrite(&out, path);
+    SafeWrite out;
+    std::FILE* file = BeginSafeWrite(&out, path);
     if (!file) return 0;
     std::fputs("CORVANE_LOG_FILE_Ver 5.0\r\n", file);
     std::fputs(kLogHeader, file);
     int count = gLogCount < 0 ? 0 : (gLogCount > LOG_CAPACITY ? LOG_CAPACITY : gLogCount);
     for (int i = 0; i < count; i++) WriteLogRow(file, gLogRecords[i]);
-    return CommitAtomicWrite(&out);
+    return CommitSafeWrite(&out);
 }

@@ -3,12 +3,14 @@
 #pragma once
 
 // Replaces the log with the records of a log text file, smooths them, sets
-// gLogIsMdl to 0 and shows the Log Viewer page. A file that cannot be opened
-// changes nothing. At most LOG_CAPACITY records are kept: the first ones; the
-// rest of a longer file is not read.
+// gLogIsMdl to 0 and shows the Log Viewer page. A file that cannot be opened, and
+// anything but a regular file (a folder, a device, a FIFO), changes nothing. At
+// most LOG_CAPACITY records are kept: the first ones; the rest of a longer file is
+// not read.
 void ReadLogFile(const char* path);
 
 // Writes records 0..gLogCount-1 as a version "5.0" log text file with CR LF line
-// ends. The file is replaced whole or not at all; the buffer is not changed.
-// 1 on success, else 0.
+// ends, safely (model/safe_write.h): when the file cannot be written, the old file
+// stays, LastWriteError says why and 0 is returned; 1 on success. The buffer is not
+// changed.
 int WriteLogFile(const char* path);

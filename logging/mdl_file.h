@@ -4,6 +4,7 @@
 
 // Replaces the log with the file's records, shows exactly the six channels a .mdl
 // log carries, sets gLogIsMdl to 1 and shows the Log Viewer page; no smoothing. A
-// file that cannot be opened changes nothing. At most LOG_CAPACITY records are
-// kept: the first ones; the rest of a longer file is not read.
+// file that cannot be opened, and anything but a regular file, changes nothing. At
+// most LOG_CAPACITY records are kept: the first ones; the rest of a longer file is
+// not read.
 void ReadMdlFile(const char* path);

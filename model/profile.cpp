@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "model/atomic_file.h"
 #include "model/block_sums.h"
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "model/lenient_number.h"
+#include "model/safe_write.h"
 #include "model/setting_keys.h"
 #include "model/text_reader.h"
 
@@ -143,8 +143,8 @@ void WriteVoltKey(std::FILE* file, const char* key, int count) {
 }
 
 int WriteProfile(const char* path) {
-    AtomicFile out;
-    std::FILE* file = BeginAtomicWrite(&out, path);
+    SafeWrite out;
+    std::FILE* file = BeginSafeWrite(&out, path);
     if (!file) return 0;
     for (int k = 0; k < WRITTEN_KEY_COUNT; k++) {
         const SettingKey& key = kSettingKeys[k];
@@ -154,5 +154,5 @@ int WriteProfile(const char* path) {
             WriteIntKey(file, key.name, GetHeaderWord(key.word));
     }
     for (const Section& section : kSections) WriteSection(file, section);
-    return CommitAtomicWrite(&out);
+    return CommitSafeWrite(&out);
 }

@@ -6,11 +6,13 @@
 #include <cstdio>
 
 // Reads the file over the model: what it names is replaced, the rest stays. Every
-// block is marked for upload first, also when the file does not open.
+// block is marked for upload first, also when the file does not open. Only a
+// regular file is read: a folder, a device or a FIFO reads as a missing file.
 void ReadProfile(const char* path);
 
-// Writes the whole model. The file is replaced whole or not at all: when it cannot
-// be written, the old file stays and nothing else changes. 1 on success, else 0.
+// Writes the whole model, safely (model/safe_write.h): when the file cannot be
+// written, the old file stays, nothing else changes, LastWriteError says why and 0 is
+// returned; 1 on success.
 int WriteProfile(const char* path);
 
 void WriteIntKey(std::FILE* file, const char* key, int value);

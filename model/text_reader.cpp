@@ -2,6 +2,8 @@
 #include "model/text_reader.h"
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include "model/lenient_number.h"
 
@@ -38,7 +40,8 @@ void SkipWhiteSpace(TextReader* reader) {
 }  // namespace
 
 int OpenTextReader(TextReader* reader, const char* path) {
-    reader->file = std::fopen(path, "rb");
+    std::error_code error;
+    reader->file = std::filesystem::is_regular_file(path, error) ? std::fopen(path, "rb") : nullptr;
     reader->length = 0;
     reader->position = 0;
     return reader->file ? 1 : 0;

@@ -1,13 +1,16 @@
 // A full download and a full upload against the stand-in unit paced at 115,200
 // baud, each reported as the ratio of its time to the bytes' time on the wire plus
-// the fixed pauses of the transfers. Goal: at most 1.05.
+// the fixed pauses of the transfers. Goal: at most 1.05. Also the live poll, with
+// the times the program's thread waits (gives up the processor) per reply.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 
 #include "link/block_transfer.h"
 #include "link/link_state.h"
+#include "link/packets.h"
 #include "link/serial_port.h"
 #include "model/block_sums.h"
 #include "model/calibration.h"
@@ -26,6 +29,8 @@ constexpr double kDownloadPausesMs = 300;
 constexpr double kUploadWireMs = (kBlockBytes + 5 * 4) * kMsPerByte;
 // 100 ms before each block, 300 ms after the settings and 500 ms after the others.
 constexpr double kUploadPausesMs = 5 * 100 + 300 + 4 * 500;
+// The 5-byte request and the 27-byte reply.
+constexpr double kPollWireMs = (5 + 27) * kMsPerByte;
 
 unitsim::UnitSim& PacedUnit() {
     static unitsim::UnitSim* unit = [] {
@@ -44,6 +49,12 @@ unitsim::UnitSim& PacedUnit() {
 
 double ElapsedMs(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+long ThreadWaits() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 void ReportRatio(benchmark::State& state, double totalMs, double referenceMs) {
@@ -80,8 +91,24 @@ void BM_FullUpload(benchmark::State& state) {
     ReportRatio(state, totalMs, kUploadWireMs + kUploadPausesMs);
 }
 
+void BM_LivePoll(benchmark::State& state) {
+    PacedUnit();
+    double totalMs = 0;
+    long waits = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        long before = ThreadWaits();
+        if (!SendCommand(CMD_READ_LIVE, 0) || !ReceiveReply(sizeof(LiveFrame))) state.SkipWithError("a poll failed");
+        waits += ThreadWaits() - before;
+        totalMs += ElapsedMs(start);
+    }
+    ReportRatio(state, totalMs, kPollWireMs);
+    state.counters["waits_per_poll"] = static_cast<double>(waits) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_FullDownload)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullUpload)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LivePoll)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

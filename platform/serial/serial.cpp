@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ namespace {
 // Bytes are read from the device as many at a time as have arrived and handed out
 // from `pending`, so a reply read one byte per call costs no system call for each
 // byte. The pending bytes are part of the receive queue.
-constexpr size_t READ_AHEAD_SIZE = 4096;
+constexpr size_t READ_AHEAD_SIZE = RECEIVE_WAIT_LIMIT;
 
 struct Port {
     int fd = -1;
@@ -36,9 +37,13 @@ struct Port {
     size_t pendingStart = 0, pendingEnd = 0;
 };
 
+size_t PendingCount(const Port* port) {
+    return port->pendingEnd - port->pendingStart;
+}
+
 // Moves up to count pending bytes to the caller; gives how many.
 uint32_t TakePending(Port* port, unsigned char* out, uint32_t count) {
-    size_t have = port->pendingEnd - port->pendingStart;
+    size_t have = PendingCount(port);
     uint32_t n = count < have ? count : static_cast<uint32_t>(have);
     std::memcpy(out, port->pending + port->pendingStart, n);
     port->pendingStart += n;
@@ -46,14 +51,20 @@ uint32_t TakePending(Port* port, unsigned char* out, uint32_t count) {
     return n;
 }
 
-// Reads what the device holds into the empty pending buffer: the byte count, 0 when
-// nothing is there (EAGAIN), -1 when the device hung up or failed.
+// Appends what the device holds to the pending bytes: the byte count, 0 when nothing
+// is there (EAGAIN) or the buffer is full, -1 when the device hung up or failed.
 ssize_t FillPending(Port* port) {
+    if (port->pendingStart > 0) {
+        std::memmove(port->pending, port->pending + port->pendingStart, PendingCount(port));
+        port->pendingEnd -= port->pendingStart;
+        port->pendingStart = 0;
+    }
+    size_t room = sizeof port->pending - port->pendingEnd;
+    if (room == 0) return 0;
     for (;;) {
-        ssize_t got = ::read(port->fd, port->pending, sizeof port->pending);
+        ssize_t got = ::read(port->fd, port->pending + port->pendingEnd, room);
         if (got > 0) {
-            port->pendingStart = 0;
-            port->pendingEnd = static_cast<size_t>(got);
+            port->pendingEnd += static_cast<size_t>(got);
             return got;
         }
         if (got < 0 && errno == EINTR) continue;
@@ -216,6 +227,13 @@ int64_t ReadWaitEnd(const COMMTIMEOUTS& t, uint32_t got, int64_t start, int64_t 
     return 0;
 }
 
+// The time count bytes take on the wire at the port's baud rate, 10 bits a byte in
+// 8N1; 0 when no rate was set.
+int64_t WireTimeNs(const Port* port, size_t count) {
+    if (port->dcb.BaudRate == 0) return 0;
+    return static_cast<int64_t>(count) * 10 * 1000000000 / port->dcb.BaudRate;
+}
+
 // Waits until the written bytes have left the transmit queue, or until the deadline.
 void WaitUntilSent(int fd, int64_t deadline) {
     int queued = 0;
@@ -259,6 +277,8 @@ Handle CreateFile(const char* portName) {
         return INVALID_HANDLE_VALUE;
     }
     ioctl(fd, TIOCEXCL);
+    // What arrived while nobody held the port belongs to no request of ours.
+    tcflush(fd, TCIFLUSH);
     Handle handle = AddPort(fd);
     if (handle == INVALID_HANDLE_VALUE) {
         close(fd);
@@ -348,6 +368,37 @@ int ReadFile(Handle handle, void* buffer, uint32_t count, uint32_t* read) {
     return 1;
 }
 
+// Sleeps through the missing bytes' wire time while bytes flow, so a paced reply
+// costs a few wake-ups rather than one per chunk; after a look that found nothing
+// new, waits on the device for the next byte, whose arrival it then sees at once.
+// The device is looked at once even when no wait is allowed.
+uint32_t WaitForReceived(Handle handle, uint32_t count, uint32_t firstMs, uint32_t gapMs) {
+    Port* port = FindPort(handle);
+    if (!port) return 0;
+    if (count > READ_AHEAD_SIZE) count = READ_AHEAD_SIZE;
+    int64_t longestSleep = MsToNs(gapMs) / 4;
+    bool sawBytes = PendingCount(port) > 0;
+    int64_t deadline = NowNs() + MsToNs(sawBytes ? gapMs : firstMs);
+    if (sawBytes && PendingCount(port) < count && FillPending(port) < 0)
+        return static_cast<uint32_t>(PendingCount(port));
+    while (PendingCount(port) < count) {
+        int64_t left = std::max<int64_t>(deadline - NowNs(), 0);
+        int64_t wire = std::min(WireTimeNs(port, count - PendingCount(port)), longestSleep);
+        if (sawBytes && wire > 0)
+            SleepUntil(NowNs() + std::min(wire, left));
+        else
+            WaitFor(port->fd, POLLIN, left);  // a hang-up shows in the read below
+        ssize_t got = FillPending(port);
+        if (got < 0) break;  // hung up or gone: what came before stays
+        sawBytes = got > 0;
+        if (sawBytes)
+            deadline = NowNs() + MsToNs(gapMs);
+        else if (NowNs() >= deadline)
+            break;
+    }
+    return static_cast<uint32_t>(PendingCount(port));
+}
+
 int WriteFile(Handle handle, const void* buffer, uint32_t count, uint32_t* written) {
     *written = 0;
     Port* port = FindPort(handle);
@@ -394,7 +445,7 @@ int ClearCommError(Handle handle, uint32_t* errors, COMSTAT* stat) {
     if (!port) return 0;
     int in = 0, out = 0;
     if (ioctl(port->fd, FIONREAD, &in) != 0 || ioctl(port->fd, TIOCOUTQ, &out) != 0) return 0;
-    uint32_t queued = static_cast<uint32_t>(in) + static_cast<uint32_t>(port->pendingEnd - port->pendingStart);
+    uint32_t queued = static_cast<uint32_t>(in) + static_cast<uint32_t>(PendingCount(port));
     if (stat) *stat = COMSTAT{queued, static_cast<uint32_t>(out)};
     return 1;
 }

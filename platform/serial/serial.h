@@ -11,8 +11,10 @@
 // Opening. CreateFile opens the port for reading and writing, never as the
 // controlling terminal, and exclusively: while a handle holds it, nobody else can
 // open it (an exclusive lock, which also binds root, plus the terminal's exclusive
-// mode). A device that opens but is no terminal gives a handle whose state cannot be
-// read or set. A failed open gives INVALID_HANDLE_VALUE; 0 is never a handle.
+// mode). A port that opens starts with an empty receive queue: bytes that arrived
+// while nobody held it (a late reply to the previous holder) are discarded. A device
+// that opens but is no terminal gives a handle whose state cannot be read or set. A
+// failed open gives INVALID_HANDLE_VALUE; 0 is never a handle.
 //
 // State. GetCommState reports the line as a DCB; SetCommState applies one: always
 // raw (no echo, no line editing, no character translation, NUL and every other byte
@@ -35,6 +37,18 @@
 // cannot finish within its budget reports the bytes it wrote. With both write fields
 // 0 a write takes what the device accepts at once. The timeouts of a new handle are
 // all 0.
+//
+// Waiting for a known number of bytes. WaitForReceived waits until count bytes (at
+// most RECEIVE_WAIT_LIMIT) are in the receive queue, or until the line stays quiet
+// too long: no byte within firstMs of the call when the queue is empty then (gapMs
+// when it is not), or none within gapMs of the last one seen. It gives how many it
+// found waiting (count or more when they came), which a read then takes without
+// waiting; it takes nothing itself, and the port's timeouts play no part. Bytes
+// cannot come faster than the port's baud rate (10 bits a byte), so once they flow
+// it sleeps for the missing bytes' time on the wire (never more than a quarter of
+// gapMs at a time) instead of waking for each; a byte that came during such a sleep
+// counts as seen when the sleep ends. On an unplugged handle it gives what is queued
+// at once, on an invalid one 0.
 //
 // Errors are results, never exceptions, never a hang. ReadFile and WriteFile give 1
 // when the call itself worked (a read that timed out empty works); on a closed,
@@ -59,6 +73,9 @@ constexpr uint32_t MAXDWORD = 0xFFFFFFFFu;
 
 // Highest port number the fixed table names.
 constexpr int COM_PORT_TABLE_SIZE = 16;
+
+// The most bytes WaitForReceived waits for.
+constexpr uint32_t RECEIVE_WAIT_LIMIT = 4096;
 
 struct COMMTIMEOUTS {
     uint32_t ReadIntervalTimeout;
@@ -115,6 +132,7 @@ int SetCommTimeouts(Handle port, const COMMTIMEOUTS* timeouts);
 int GetCommTimeouts(Handle port, COMMTIMEOUTS* timeouts);
 int SetupComm(Handle port, uint32_t inQueue, uint32_t outQueue);
 int ReadFile(Handle port, void* buffer, uint32_t count, uint32_t* read);
+uint32_t WaitForReceived(Handle port, uint32_t count, uint32_t firstMs, uint32_t gapMs);
 int WriteFile(Handle port, const void* buffer, uint32_t count, uint32_t* written);
 int PurgeComm(Handle port, uint32_t flags);
 int ClearCommError(Handle port, uint32_t* errors, COMSTAT* stat);

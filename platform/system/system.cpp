@@ -5,11 +5,23 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace plat {
 
+namespace {
+
+std::atomic<void (*)(uint32_t)> sSleepWatcher{nullptr};
+
+}  // namespace
+
+void SetSleepWatcher(void (*watcher)(uint32_t milliseconds)) {
+    sSleepWatcher = watcher;
+}
+
 void Sleep(uint32_t milliseconds) {
+    if (void (*watcher)(uint32_t) = sSleepWatcher.load()) watcher(milliseconds);
     if (milliseconds == 0) {
         sched_yield();
         return;

@@ -1,7 +1,9 @@
 // System services the program needs: pauses, a millisecond clock and folders.
 //
 // Sleep(ms) blocks the calling thread for that many milliseconds and processes no
-// window messages meanwhile; Sleep(0) only yields the processor.
+// window messages meanwhile; Sleep(0) only yields the processor. A watcher set with
+// SetSleepWatcher is told the length of every pause before it is taken (tests read
+// the program's fixed pauses so, without timing them); nullptr removes it.
 // timeGetTime() is a steady millisecond clock that wraps around at 2^32; compare two
 // readings by their unsigned difference.
 // CreateFolder(path) creates one folder; an existing folder or a failure is silent.
@@ -12,6 +14,7 @@
 namespace plat {
 
 void Sleep(uint32_t milliseconds);
+void SetSleepWatcher(void (*watcher)(uint32_t milliseconds));
 uint32_t timeGetTime();
 void CreateFolder(const char* path);
 

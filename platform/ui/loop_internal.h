@@ -41,8 +41,12 @@ public:
     ModalScope& operator=(const ModalScope&) = delete;
 };
 
-// Key routing and the asynchronous Enter key (key_routing.cpp, async_key.cpp).
+// Key and mouse routing and the asynchronous Enter key (key_routing.cpp,
+// mouse_routing.cpp, async_key.cpp).
 bool RouteKeyEvent(QObject* receiver, QEvent* event);
+bool RouteMouseEvent(QObject* receiver, QEvent* event);
+// Notes a press or release of Enter (any key event may come).
+void NoteKeyState(const QEvent* event);
 bool HoldInputEvent(QEvent* event);
 bool InputHeld();
 // Delivers a key message to a standard control's widget as typed.
@@ -50,6 +54,10 @@ void DeliverKeyToControl(QObject* widget, uint32_t message, uintptr_t wParam, in
 int QtKeyForVirtualKey(uint32_t virtualKey);
 // The application's frames of program top-level windows (not dialogs).
 bool IsProgramFrame(QObject* widget);
+
+// The close that a termination signal asks for (termination_close.cpp): true with
+// WM_CLOSE for the window when one waits; remove takes it.
+bool TakeSignalClose(Msg* msg, bool remove);
 
 // Timers (timers.cpp).
 void KillTimersOf(Hwnd hwnd);

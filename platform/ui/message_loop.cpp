@@ -1,6 +1,5 @@
 // The message queue and the program's loop: getting, translating, dispatching,
 // sending and posting messages, and serving the queue from nested loops.
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -83,6 +82,7 @@ void PumpWindowSystem(bool wait) {
 
 bool NextMessage(Msg* msg, bool remove) {
     if (TakeQueued(msg, remove)) return true;
+    if (TakeSignalClose(msg, remove)) return true;
     if (gQuitPosted) {
         *msg = Msg{nullptr, WM_QUIT, static_cast<uintptr_t>(gQuitCode), 0};
         if (remove) gQuitPosted = false;
@@ -158,10 +158,10 @@ bool detail::TakeQueued(Msg* msg, bool remove) {
     return true;
 }
 
+// One service event waits at a time. Posting it wakes a loop that waits, and while
+// it waits no loop goes to sleep, so nothing else needs waking.
 void detail::RequestService() {
-    if (QCoreApplication::instance() == nullptr) return;
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
-    if (gServicePending) return;
+    if (gServicePending || QCoreApplication::instance() == nullptr) return;
     gServicePending = true;
     QCoreApplication::postEvent(Agent(), new QEvent(kServiceEvent));
 }

@@ -1,18 +1,27 @@
 // The whole program run through WinMain: folders beside the program, a real profile
-// as the working calibration, the loop, and "workmap.cfg" written at the end.
+// as the working calibration, the loop, and "workmap.cfg" written at the end: after
+// the close box, after a termination signal, with what the shown page holds, and
+// said so when it cannot be written.
 #include "app/program_entry.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "app/page_layouts.h"
 #include "app/page_switching.h"
 #include "model/profile.h"
 #include "model/setting_keys.h"
 #include "platform/ui/application.h"
+#include "platform/ui/test_drivers.h"
 #include "program_fixture.h"
 
 namespace {
@@ -20,14 +29,19 @@ namespace {
 std::string sTitle, sKnockFuel, sTarget;
 int sTicks;
 
-std::string TextOfRow(const PageControls& controls, int word) {
+plat::Hwnd EditOfRow(const PageControls& controls, int word) {
     for (int i = 0; i < controls.table->count; i++)
-        if (controls.table->rows[i].word == word && controls.table->rows[i].kind == PAGE_EDIT) {
-            char text[64] = "";
-            plat::GetWindowText(controls.handles[i], text, sizeof text);
-            return text;
-        }
-    return "(none)";
+        if (controls.table->rows[i].word == word && controls.table->rows[i].kind == PAGE_EDIT)
+            return controls.handles[i];
+    return nullptr;
+}
+
+std::string TextOfRow(const PageControls& controls, int word) {
+    plat::Hwnd edit = EditOfRow(controls, word);
+    if (!edit) return "(none)";
+    char text[64] = "";
+    plat::GetWindowText(edit, text, sizeof text);
+    return text;
 }
 
 // A hidden window whose timer looks at the running program, then closes it.
@@ -46,6 +60,41 @@ intptr_t WatcherProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr
 }
 
 using ProgramEntry = ProgramTest;
+
+// A hidden window whose 100-ms timer runs the step with the tick's number while the
+// program runs, also inside the program's modal loops.
+std::function<void(int)> sStep;
+int sStepTicks;
+
+intptr_t StepperProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message != plat::WM_TIMER) return plat::DefWindowProc(hwnd, message, wParam, lParam);
+    if (sStep) sStep(++sStepTicks);
+    return 0;
+}
+
+plat::Hwnd StartStepper(std::function<void(int)> step) {
+    plat::WndClass wc{};
+    wc.proc = StepperProc;
+    wc.className = "STEPPER";
+    plat::RegisterClass(&wc);
+    sStep = std::move(step);
+    sStepTicks = 0;
+    plat::Hwnd stepper = plat::CreateWindow("STEPPER", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    plat::SetTimer(stepper, 1, 100, nullptr);
+    return stepper;
+}
+
+// Runs the program to its end on the profile as "workmap.cfg"; gives WinMain's result.
+int RunProgram(plat::Hwnd stepper) {
+    ClearCalibration();
+    int code = WinMain(&gProgramResources, nullptr, "", plat::SW_SHOW);
+    plat::DestroyWindow(stepper);
+    sStep = nullptr;
+    gMainWindow = nullptr;
+    return code;
+}
+
+constexpr int kGiveUpTick = 300;  // 30 s: the program should have ended long before
 
 TEST_F(ProgramEntry, RunsOnAProfileAndWritesTheWorkingCalibrationAtExit) {
     std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", folder_.File("workmap.cfg"));
@@ -94,6 +143,99 @@ TEST_F(ProgramEntry, RunsOnAProfileAndWritesTheWorkingCalibrationAtExit) {
     EXPECT_EQ(gHeader.O2FB_Target, header.O2FB_Target);
     EXPECT_EQ(gHeader.O2FB_Target, 1470);
     for (int k = 0; k < 4; k++) EXPECT_EQ(gHeader.switchOutputs[k].THR1, header.switchOutputs[k].THR1);
+}
+
+class ProgramSignal : public ProgramTest, public testing::WithParamInterface<int> {};
+
+// The signal comes from another thread while the loop waits, as one from outside does.
+TEST_P(ProgramSignal, ClosesTheMainWindowAndSavesTheWorkingCalibration) {
+    std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", folder_.File("workmap.cfg"));
+    std::atomic<bool> running{false};
+    bool closedByTest = false;
+    plat::Hwnd stepper = StartStepper([&](int tick) {
+        if (tick == 2) {
+            gEMap[0] = 321;  // an edit made while the program runs
+            running = true;
+        }
+        if (tick == kGiveUpTick && plat::IsWindow(gMainWindow)) {
+            closedByTest = true;
+            plat::SendMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
+        }
+    });
+    signal(GetParam(), SIG_DFL);  // as a program started from a terminal has it
+    std::thread sender([&] {
+        while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(getpid(), GetParam());
+    });
+    int code = RunProgram(stepper);
+    sender.join();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(closedByTest);
+    ClearCalibration();
+    ReadProfile(folder_.File("workmap.cfg").c_str());
+    EXPECT_EQ(gEMap[0], 321);
+    EXPECT_EQ(gHeader.KNOCKFUEL, 12);
+}
+
+std::string SignalName(const testing::TestParamInfo<int>& signal) {
+    return signal.param == SIGTERM ? "SIGTERM" : signal.param == SIGINT ? "SIGINT" : "SIGHUP";
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, ProgramSignal, testing::Values(SIGTERM, SIGINT, SIGHUP), SignalName);
+
+TEST_F(ProgramEntry, AValueTypedJustBeforeClosingIsTheValueSaved) {
+    std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", folder_.File("workmap.cfg"));
+    std::string shown;
+    plat::Hwnd stepper = StartStepper([&](int tick) {
+        plat::Hwnd edit = EditOfRow(gParametersControls, HEADER_WORD(KNOCKFUEL));
+        if (tick == 2) {
+            // Timer 2 applies the page once a second; stopped here, so that only the
+            // exit can bring the typed value into the model.
+            plat::KillTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS);
+            plat::SetFocus(edit);
+            plat::SetWindowText(edit, "");
+            plat::SimulateKeyStroke('3', 0, '3');
+            plat::SimulateKeyStroke('7', 0, '7');
+        }
+        if (tick < 3 || !plat::IsWindow(gMainWindow)) return;
+        shown = TextOfRow(gParametersControls, HEADER_WORD(KNOCKFUEL));
+        if (shown == "37" || tick == kGiveUpTick) plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(RunProgram(stepper), 0);
+
+    EXPECT_EQ(shown, "37");
+    std::string written = ReadWholeFile(folder_.File("workmap.cfg"));
+    EXPECT_NE(written.find("\r\nKNOCKFUEL:37\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramEntry, AWorkingCalibrationThatCannotBeSavedIsShownAndEndsWithAFailure) {
+    std::string path = folder_.File("workmap.cfg");
+    std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", path);
+    std::filesystem::permissions(path, std::filesystem::perms(0444));
+    int boxKind = plat::MODAL_NONE;
+    std::string boxText;
+    plat::Hwnd stepper = StartStepper([&](int tick) {
+        if (tick == 2) plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
+        if (tick < 3 || plat::IsWindow(gMainWindow)) return;
+        boxKind = plat::GetActiveModalKind();
+        if (boxKind == plat::MODAL_MESSAGE_BOX || tick >= kGiveUpTick) {
+            char text[512] = "";
+            plat::GetActiveModalText(text, sizeof text);
+            boxText = text;
+            plat::CloseActiveModal(plat::IDOK);
+        }
+    });
+    testing::internal::CaptureStderr();
+    int code = RunProgram(stepper);
+    std::string diagnostic = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(code, EXIT_NOT_SAVED);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(boxKind, plat::MODAL_MESSAGE_BOX);
+    EXPECT_EQ(boxText, "The working calibration was not saved:\ncannot write workmap.cfg: it is read-only");
+    EXPECT_NE(diagnostic.find("tarnwick: cannot write workmap.cfg: it is read-only\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/messages.h"
 #include "program_fixture.h"
 #include "tools/unit-sim/unit_sim.h"
+#include "unit_requests.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ std::string TextOf(plat::Hwnd hwnd) {
     char text[256] = "";
     plat::GetWindowText(hwnd, text, sizeof text);
     return text;
-}
-
-int CountCommand(const std::vector<unitsim::Request>& requests, uint8_t command) {
-    int n = 0;
-    for (const unitsim::Request& r : requests) n += r.command == command;
-    return n;
 }
 
 class ProgramWithUnit : public ProgramTest {

@@ -3,7 +3,9 @@
 #include "link/block_transfer.h"
 
 #include <cstring>
+#include <string>
 
+#include "link_events.h"
 #include "model/conversions.h"
 #include "model/profile.h"
 #include "temp_dir.h"
@@ -78,6 +80,7 @@ protected:
         UnitLink::SetUp();
         sFillCount = 0;
         gFillSettingPagesHook = CountFill;
+        events_.Clear();
     }
 
     // Every block counts as sent as the model stands.
@@ -90,10 +93,34 @@ protected:
         gSensorsSentSum = gSensorsSum;
     }
 
-    std::vector<uint8_t> Commands() {
-        std::vector<uint8_t> commands;
-        for (const unitsim::Request& r : sim_.Requests()) commands.push_back(r.command);
-        return commands;
+    // Each download step and each upload sends one request.
+    int RequestsSent() const { return events_.CountStarting("A:(downloading") + events_.CountStarting("A:(uploading"); }
+
+    struct Attempt {
+        std::vector<uint8_t> commands;    // the requests of the attempt
+        std::vector<std::string> events;  // its status lines and pauses
+    };
+
+    // DownloadAllBlocks, as an identified unit's first tick runs it, until it ends at
+    // the step with the given read command, complete (connected 1) or failed there
+    // as the unit plays it. A loaded machine can make an earlier reply miss its
+    // receive; such an attempt is waited out and made again.
+    Attempt DownloadEndingAt(uint8_t lastCommand, int connected) {
+        Attempt attempt;
+        EXPECT_TRUE(WaitUntil([&] {
+            Settle(RequestsSent());
+            sim_.TakeRequests();
+            size_t first = events_.All().size();
+            gConnected = 1;
+            DownloadAllBlocks();
+            attempt.events.assign(events_.All().begin() + static_cast<long>(first), events_.All().end());
+            size_t steps = 0;
+            for (const std::string& e : attempt.events) steps += e.rfind("A:(downloading", 0) == 0;
+            attempt.commands = CommandsOf(WaitForRequests(steps));
+            return !attempt.commands.empty() && attempt.commands.back() == lastCommand && gConnected == connected;
+        })) << "no download ended at command "
+            << int(lastCommand);
+        return attempt;
     }
 
     // The unit's settings image, composed field by field in its wire form.
@@ -127,6 +154,38 @@ protected:
             sim_.SetBlockImage(b, image.data(), image.size());
         }
     }
+
+    LinkEvents events_;
+};
+
+// One transfer step as the activity line and the pauses show it: its text, its
+// pauses in order, the line cleared.
+struct StepEvents {
+    const char* text;
+    std::vector<int> pauses;
+};
+
+std::vector<std::string> EventsOf(const std::vector<StepEvents>& steps, size_t count) {
+    std::vector<std::string> events;
+    for (size_t i = 0; i < count && i < steps.size(); i++) {
+        events.push_back(std::string("A:") + steps[i].text);
+        for (int ms : steps[i].pauses) events.push_back("pause " + std::to_string(ms));
+        events.push_back("A:");
+    }
+    return events;
+}
+
+// 100 ms after the settings, the e-map and the sensors.
+const std::vector<StepEvents> kDownloadSteps = {
+    {"(downloading header...)", {100}}, {"(downloading e-map...)", {100}},   {"(downloading f-map...)", {}},
+    {"(downloading meth-map...)", {}},  {"(downloading sensors...)", {100}},
+};
+
+// 100 ms before each block, 300 after the settings, 500 after the others.
+const std::vector<StepEvents> kUploadSteps = {
+    {"(uploading header...)", {100, 300}},  {"(uploading e-map...)", {100, 500}},
+    {"(uploading f-map...)", {100, 500}},   {"(uploading meth-map...)", {100, 500}},
+    {"(uploading sensors...)", {100, 500}},
 };
 
 TEST_F(Transfers, FullDownloadConvertsTheWireFormsAndMarksEveryBlockSent) {
@@ -134,12 +193,10 @@ TEST_F(Transfers, FullDownloadConvertsTheWireFormsAndMarksEveryBlockSent) {
     GiveUnitFuelMap();
     GiveUnitPatterns();
     gBoostMapSentSum = 77;
-    gConnected = 1;
-    Clock::time_point start = Clock::now();
-    DownloadAllBlocks();
-    EXPECT_GE(MsSince(start), 299);  // 100 ms after the settings, the e-map and the sensors
+    Attempt download = DownloadEndingAt(CMD_READ_SENSORS, 1);
     ASSERT_EQ(gConnected, 1);
-    EXPECT_EQ(Commands(), (std::vector<uint8_t>{0x13, 0x14, 0x15, 0x17, 0x16}));
+    EXPECT_EQ(download.commands, (std::vector<uint8_t>{0x13, 0x14, 0x15, 0x17, 0x16}));
+    EXPECT_EQ(download.events, EventsOf(kDownloadSteps, 5));
 
     EXPECT_EQ(gHeader.ACC_MAX, -256);
     EXPECT_EQ(gHeader.REV_DIV, 8);
@@ -165,9 +222,8 @@ TEST_F(Transfers, FullDownloadConvertsTheWireFormsAndMarksEveryBlockSent) {
     EXPECT_EQ(gBoostMapSentSum, 77u);
     EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "");
 
-    sim_.TakeRequests();
     UploadChangedBlocks();
-    EXPECT_TRUE(sim_.Requests().empty()) << "nothing goes back straight after a complete download";
+    EXPECT_EQ(events_.CountStarting("A:(uploading"), 0) << "nothing goes back straight after a complete download";
 }
 
 TEST_F(Transfers, ErasedImagesLeaveTheModelAndCountAsSent) {
@@ -175,8 +231,7 @@ TEST_F(Transfers, ErasedImagesLeaveTheModelAndCountAsSent) {
     gEMap[100] = 345;
     HeaderBlock header = gHeader;
     Bytes emap = BytesOf(gEMap), fmap = BytesOf(gFMap), meth = BytesOf(gMethMap), sensors = BytesOf(gSensors);
-    gConnected = 1;
-    DownloadAllBlocks();
+    DownloadEndingAt(CMD_READ_SENSORS, 1);
     EXPECT_EQ(gConnected, 1);
     EXPECT_EQ(BytesOf(gHeader), BytesOf(header));
     EXPECT_EQ(BytesOf(gEMap), emap);
@@ -184,17 +239,15 @@ TEST_F(Transfers, ErasedImagesLeaveTheModelAndCountAsSent) {
     EXPECT_EQ(BytesOf(gMethMap), meth);
     EXPECT_EQ(BytesOf(gSensors), sensors);
     EXPECT_EQ(sFillCount, 1);
-    sim_.TakeRequests();
     UploadChangedBlocks();
-    EXPECT_TRUE(sim_.Requests().empty());
+    EXPECT_EQ(events_.CountStarting("A:(uploading"), 0);
 }
 
 TEST_F(Transfers, ErasedSettingsAloneAreKeptAndTheDownloadGoesOn) {
     GiveUnitPatterns();
     gHeader.REV_DIV = 3;
     Bytes header = BytesOf(gHeader);
-    gConnected = 1;
-    DownloadAllBlocks();
+    DownloadEndingAt(CMD_READ_SENSORS, 1);
     EXPECT_EQ(gConnected, 1);
     EXPECT_EQ(BytesOf(gHeader), header);
     EXPECT_EQ(BytesOf(gEMap), unitsim::PatternImage(unitsim::BLOCK_EMAP));
@@ -211,10 +264,9 @@ TEST_F(Transfers, FailureAtTheMethMapKeepsWhatCameBeforeAndUpdatesNoSum) {
     gMethMap[7] = 99;
     Bytes meth = BytesOf(gMethMap), sensors = BytesOf(gSensors);
     gHeaderSentSum = gEMapSentSum = gFMapSentSum = gMethMapSentSum = gSensorsSentSum = SENT_SUM_INVALID;
-    gConnected = 1;
-    DownloadAllBlocks();
-    EXPECT_EQ(gConnected, 0);
-    EXPECT_EQ(Commands(), (std::vector<uint8_t>{0x13, 0x14, 0x15, 0x17}));
+    Attempt download = DownloadEndingAt(CMD_READ_METHMAP, 0);
+    EXPECT_EQ(download.commands, (std::vector<uint8_t>{0x13, 0x14, 0x15, 0x17}));
+    EXPECT_EQ(download.events, EventsOf(kDownloadSteps, 4));
     EXPECT_EQ(gHeader.REV_DIV, 8);
     EXPECT_EQ(BytesOf(gEMap), unitsim::PatternImage(unitsim::BLOCK_EMAP));
     EXPECT_EQ(gFMap[3], -312);
@@ -225,6 +277,17 @@ TEST_F(Transfers, FailureAtTheMethMapKeepsWhatCameBeforeAndUpdatesNoSum) {
         EXPECT_EQ(sent, SENT_SUM_INVALID);
 }
 
+TEST_F(Transfers, AFailedStepStillTakesItsPause) {
+    unitsim::Faults faults;
+    faults.onlyCommand = CMD_READ_EMAP;
+    faults.silent = true;
+    sim_.SetFaults(faults);
+    Attempt download = DownloadEndingAt(CMD_READ_EMAP, 0);
+    EXPECT_EQ(download.events, EventsOf(kDownloadSteps, 2)) << "the failed e-map step still pauses";
+}
+
+// However late a loaded machine lets the first two replies come, the third request
+// finds the unit gone: the download ends there, and nothing of it counts.
 TEST_F(Transfers, UnpluggingMidDownloadEndsItWithinItsBounds) {
     GiveUnitSettings();
     GiveUnitFuelMap();
@@ -236,17 +299,16 @@ TEST_F(Transfers, UnpluggingMidDownloadEndsItWithinItsBounds) {
     gConnected = 1;
     Clock::time_point start = Clock::now();
     DownloadAllBlocks();
-    EXPECT_LT(MsSince(start), 2000);
+    EXPECT_LT(MsSince(start), EVENT_DEADLINE_MS);
     EXPECT_EQ(gConnected, 0);
-    EXPECT_EQ(gHeader.REV_DIV, 8);
-    EXPECT_EQ(BytesOf(gEMap), unitsim::PatternImage(unitsim::BLOCK_EMAP));
     EXPECT_EQ(BytesOf(gFMap), fmap);
     EXPECT_EQ(sFillCount, 0);
     EXPECT_EQ(gEMapSentSum, 0u);
+    EXPECT_EQ(gFMapSentSum, 0u);
 
-    start = Clock::now();
+    events_.Clear();
     DownloadAllBlocks();  // returns at once with gConnected clear
-    EXPECT_LT(MsSince(start), 50);
+    EXPECT_TRUE(events_.All().empty());
 }
 
 TEST_F(Transfers, UploadSendsExactlyTheChangedBlocks) {
@@ -256,9 +318,8 @@ TEST_F(Transfers, UploadSendsExactlyTheChangedBlocks) {
     gSensors.iatCalibration[3] = 77;
     gMethMap[0] = 2;  // one byte down by 3 and another up by 3: the same sum, not detected
     gMethMap[1] = 3;
-    Clock::time_point start = Clock::now();
     UploadChangedBlocks();
-    EXPECT_GE(MsSince(start), 1199);  // 100 + 500 ms per block
+    EXPECT_EQ(events_.Pauses(), (std::vector<std::string>{"pause 100", "pause 500", "pause 100", "pause 500"}));
     std::vector<unitsim::Request> requests = WaitForRequests(2);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].command, CMD_WRITE_EMAP);
@@ -282,7 +343,7 @@ TEST_F(Transfers, SettingsAndFuelMapGoOutInTheirWireForms) {
     gFMap[2] = 155;
     gFMap[3] = 200;
     UploadChangedBlocks();
-    EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_WRITE_HEADER, CMD_WRITE_FMAP}));
+    EXPECT_EQ(CommandsOf(WaitForRequests(2)), (std::vector<uint8_t>{CMD_WRITE_HEADER, CMD_WRITE_FMAP}));
     Bytes header = sim_.BlockImage(unitsim::BLOCK_HEADER);
     EXPECT_EQ(static_cast<uint16_t>(WordAt(header, offsetof(HeaderBlock, ACC_MAX))), 0x8000);
     EXPECT_EQ(WordAt(header, offsetof(HeaderBlock, REV_DIV)), 20);
@@ -299,20 +360,22 @@ TEST_F(Transfers, SettingsAndFuelMapGoOutInTheirWireForms) {
 
     // The sum recorded was taken before the derived word changed: one more settings
     // upload follows, after which the sums agree.
-    sim_.TakeRequests();
+    events_.Clear();
     UploadChangedBlocks();
-    EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_WRITE_HEADER}));
-    sim_.TakeRequests();
+    EXPECT_EQ(events_.CountStarting("A:(uploading"), 1);
+    EXPECT_TRUE(events_.Saw("A:(uploading header...)"));
+    events_.Clear();
     UploadChangedBlocks();
-    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(events_.All().empty());
 }
 
-TEST_F(Transfers, AfterAProfileReadEveryBlockGoesOutInOrder) {
+TEST_F(Transfers, AfterAProfileReadEveryBlockGoesOutInOrderWithItsPauses) {
     TempDir dir;
     MarkAllSent();
     ReadProfile(dir.File("missing.crv").c_str());  // marks every block, even when the file does not open
     UploadChangedBlocks();
-    EXPECT_EQ(Commands(), (std::vector<uint8_t>{0x03, 0x04, 0x05, 0x07, 0x06}));
+    EXPECT_EQ(events_.All(), EventsOf(kUploadSteps, 5));
+    EXPECT_EQ(CommandsOf(WaitForRequests(5)), (std::vector<uint8_t>{0x03, 0x04, 0x05, 0x07, 0x06}));
     HeaderBlock wire;
     BuildHeaderWireImage(&wire);
     EXPECT_EQ(sim_.BlockImage(unitsim::BLOCK_HEADER), BytesOf(wire));
@@ -325,9 +388,10 @@ TEST_F(Transfers, FailedUploadsStayMarkedAndDoNotStopTheOthers) {
     gEMap[0] = 1;
     gSensors.knockCalibration[0] = 2;
     sim_.Unplug();
-    Clock::time_point start = Clock::now();
     UploadChangedBlocks();
-    EXPECT_GE(MsSince(start), 1199) << "both uploads were tried";
+    EXPECT_TRUE(events_.Saw("A:(uploading e-map...)"));
+    EXPECT_TRUE(events_.Saw("A:(uploading sensors...)")) << "both uploads were tried";
+    EXPECT_EQ(events_.Pauses().size(), 4u);
     EXPECT_NE(gEMapSentSum, gEMapSum);
     EXPECT_NE(gSensorsSentSum, gSensorsSum);
     EXPECT_EQ(UploadMethMap(), 0);

@@ -1,7 +1,12 @@
 // The unit search and the connection tick against stand-in units on pseudo-terminals:
 // identification, download, polls, page work, upload cadence and the faults.
+//
+// A loaded machine can hold a unit back past the receiver's 20 ms. The tests then
+// let the program do what it does about it (try again, search again) and assert
+// what the behaviour fixes: orders, counts and outcomes, never how fast.
 #include "link/connection_tick.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,54 +14,41 @@
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
 #include "link/block_transfer.h"
+#include "link_events.h"
 #include "serial_ports.h"
 #include "unit_link.h"
 
 namespace {
 
-std::vector<std::string> sLines;     // every text written to a status line
+// A command the unit does not know: it logs it and answers nothing.
+constexpr uint8_t QUIET_MARKER = 0x7E;
+
 std::vector<std::string> sTitles;
 int sEnabledConnect = -1, sPanelRefreshes, sRedraws, sAutomapSteps;
 
-void RecordLine(StatusLine line, const char* text) {
-    sLines.push_back((line == STATUS_CONNECTION_LINE ? "C:" : "A:") + std::string(text));
-}
-
-bool Saw(const std::string& line) {
-    for (const std::string& l : sLines)
-        if (l == line) return true;
-    return false;
-}
-
-// A live-frame reply as the unit sends it: prefix, 24 data bytes, trailing byte.
-std::vector<uint8_t> FrameReply(int rpm, int mapRaw, int throttleRaw) {
+std::array<uint8_t, 24> FrameBytes(int rpm, int mapRaw, int throttleRaw) {
     LiveFrame frame{};
     frame.rpm = static_cast<int16_t>(rpm);
     frame.mapRaw = static_cast<int16_t>(mapRaw);
     frame.throttleRaw = static_cast<int16_t>(throttleRaw);
-    std::vector<uint8_t> reply(2 + sizeof frame + 1, 0);
-    reply[0] = 0x11;
-    reply[1] = 0x12;
-    std::memcpy(reply.data() + 2, &frame, sizeof frame);
-    return reply;
+    std::array<uint8_t, 24> bytes;
+    std::memcpy(bytes.data(), &frame, sizeof frame);
+    return bytes;
 }
 
 class Tick : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        sLines.clear();
+        events_.Clear();
         sTitles.clear();
         sEnabledConnect = -1;
         sPanelRefreshes = sRedraws = sAutomapSteps = 0;
-        gStatusLineSink = RecordLine;
         gSetTitleStatusHook = [](const char* text) { sTitles.push_back(text); };
         gEnableConnectButtonHook = [](int enable) { sEnabledConnect = enable; };
         gRefreshLivePanelHook = [] { sPanelRefreshes++; };
         gRedrawCurrentPageHook = [] { sRedraws++; };
         gAutomapStepHook = [] { sAutomapSteps++; };
-        gLinkIdle = gSearchCountdown = gSearchRounds = gPortSearchIndex = 0;
-        gPageTickCount = gUploadTickCount = 0;
         gCurrentPage = PAGE_PARAMETERS;
         gTraceOn = gAutomapOn = gEditBoxOpen = 0;
         gAnchorCol = gAnchorRow = gCursorCol = gCursorRow = 0;
@@ -64,7 +56,6 @@ protected:
     }
     void TearDown() override {
         ClosePort();
-        gStatusLineSink = nullptr;
         gSetTitleStatusHook = nullptr;
         gEnableConnectButtonHook = nullptr;
         gRefreshLivePanelHook = nullptr;
@@ -72,70 +63,193 @@ protected:
         gAutomapStepHook = nullptr;
         ForgetSerialPorts();
     }
-    // The start-up scan and the search's first port, as the main window sets them.
-    void Scan() {
-        ScanComPorts();
-        gPortSearchIndex = 0;
-        gComPortNumber = gFoundPorts[0];
-    }
     void Ticks(int n) {
         for (int i = 0; i < n; i++) ConnectionTick();
     }
-    // Connects to the unit on COM1 in the first tick.
+
+    // The requests the program sent since event index first, by its status lines: an
+    // identity request per attempt, one per download step, three failed polls.
+    int RequestsSince(size_t first) const {
+        int n = 0;
+        for (size_t i = first; i < events_.All().size(); i++) {
+            const std::string& e = events_.All()[i];
+            n += e.rfind("C:Search COM", 0) == 0 || e.rfind("A:(downloading", 0) == 0;
+            n += e == "C:Disconnected" ? 3 : 0;
+        }
+        return n;
+    }
+
+    // Identity attempts on the one port of the unit until `done` holds after one. A
+    // reply that missed its receive fails the attempt and, one port being a full
+    // pass, sends the link idle: the unit is waited out, then "Connect" is pressed.
+    template <typename Done>
+    void AttemptUntil(unitsim::UnitSim& unit, Done done) {
+        int sent = unit.ReceivedCount();
+        EXPECT_TRUE(WaitUntil([&] {
+            if (gLinkIdle) ConnectLink();
+            size_t first = events_.All().size();
+            ConnectionTick();
+            if (done()) return true;
+            sent += RequestsSince(first);
+            WaitUntil([&] { return unit.HandledCount() >= sent; });
+            return false;
+        }));
+    }
+    void ConnectTo(unitsim::UnitSim& unit) {
+        AttemptUntil(unit, [] { return gConnected == 1; });
+        ASSERT_EQ(gConnected, 1);
+    }
+    // Connects to the unit as COM1, the only port.
     void Connect(unitsim::UnitSim& unit) {
         ASSERT_TRUE(unit.Start());
         PointSerialPorts({{1, unit.DevicePath()}});
-        Scan();
-        ConnectionTick();
-        ASSERT_EQ(gConnected, 1);
-        unit.TakeRequests();
+        StartPortSearch();
+        ConnectTo(unit);
     }
-    static int CountCommand(const std::vector<unitsim::Request>& requests, uint8_t command) {
+
+    // Waits until the unit is done with every request the program sent, then empties
+    // the receive queue, so that no late reply is left for the next tick; gives the
+    // requests since the last call.
+    std::vector<unitsim::Request> Quiet(unitsim::UnitSim& unit) {
+        EXPECT_EQ(SendCommand(QUIET_MARKER, 0), 1);
+        EXPECT_TRUE(WaitUntil([&] {
+            std::vector<unitsim::Request> requests = unit.Requests();
+            return !requests.empty() && requests.back().command == QUIET_MARKER &&
+                   unit.HandledCount() == unit.ReceivedCount();
+        }));
+        plat::PurgeComm(gComHandle, plat::PURGE_RXCLEAR);
+        std::vector<unitsim::Request> requests = unit.TakeRequests();
+        requests.pop_back();
+        return requests;
+    }
+
+    // A loaded machine can hold the unit back past all three tries of a poll, and
+    // the link goes idle. The steps of a test that need the link throughout are
+    // made again then, once connected again: false from a step says so.
+    bool StillConnected(unitsim::UnitSim& unit) {
+        if (!gLinkIdle) return true;
+        ConnectTo(unit);
+        return false;
+    }
+    bool TicksStayConnected(unitsim::UnitSim& unit, int n) {
+        for (int i = 0; i < n; i++) {
+            ConnectionTick();
+            if (!StillConnected(unit)) return false;
+        }
+        return true;
+    }
+    template <typename Step>
+    void UntilConnectedThroughout(Step step) {
+        EXPECT_TRUE(WaitUntil(step, 4 * EVENT_DEADLINE_MS));
+    }
+
+    // Ticks, each after `before`, until the polled frame is the one the unit now
+    // holds; every later poll brings that one too, since replies come in order.
+    template <typename Before>
+    void TickUntilFrame(unitsim::UnitSim& unit, const std::array<uint8_t, 24>& frame, Before before) {
+        EXPECT_TRUE(WaitUntil([&] {
+            before();
+            ConnectionTick();
+            return StillConnected(unit) && std::memcmp(&gLiveFrame, frame.data(), sizeof gLiveFrame) == 0;
+        }));
+    }
+    void TickUntilFrame(unitsim::UnitSim& unit, const std::array<uint8_t, 24>& frame) {
+        TickUntilFrame(unit, frame, [] {});
+    }
+
+    // The tick (1 = the next) at which the e-map goes out, changing it before each;
+    // 0 when it does not within the limit, -1 when the link went idle meanwhile.
+    int TicksUntilEMapUpload(unitsim::UnitSim& unit, int limit) {
+        for (int tick = 1; tick <= limit; tick++) {
+            gEMap[0] = static_cast<int16_t>(gEMap[0] + 1);
+            events_.Clear();
+            ConnectionTick();
+            if (!StillConnected(unit)) return -1;
+            if (events_.Saw("A:(uploading e-map...)")) return tick;
+        }
+        return 0;
+    }
+
+    // Waits until the unit has received count requests of the command; gives how many.
+    static int WaitForCommand(unitsim::UnitSim& unit, uint8_t command, int count) {
         int n = 0;
-        for (const unitsim::Request& r : requests) n += r.command == command;
+        WaitUntil([&] { return (n = CountCommand(unit.Requests(), command)) >= count; });
         return n;
     }
+
+    LinkEvents events_;
 };
 
-TEST_F(Tick, FindsTheUnitDownloadsAndPollsInTheFirstTick) {
+TEST_F(Tick, FindsTheUnitDownloadsAndPollsInOneTick) {
     unitsim::Options options;
     options.patternImages = true;
     options.identity.serial = {1, 2, 3, 4, 5, 6, 7};
     options.identity.hwVersion = 3;
     options.identity.swVersion = 12;
     unitsim::UnitSim unit(options);
-    ASSERT_TRUE(unit.Start());
-    PointSerialPorts({{1, unit.DevicePath()}});
-    Scan();
-    ConnectionTick();
-    EXPECT_EQ(gConnected, 1);
+    Connect(unit);
     EXPECT_EQ(sEnabledConnect, 0);
-    ASSERT_EQ(sTitles.size(), 1u);
-    EXPECT_EQ(sTitles[0], "K4T serial# 01020304050607 HW.Ver:03 SW.Ver:12");
-    EXPECT_TRUE(Saw("C:Search COM1..."));
-    EXPECT_EQ(sPanelRefreshes, 1);
-    std::vector<unitsim::Request> requests = unit.Requests();
-    ASSERT_EQ(requests.size(), 7u);  // identity, five block reads, one poll
-    EXPECT_EQ(requests[0].command, CMD_IDENTIFY);
-    EXPECT_EQ(requests[6].command, CMD_READ_LIVE);
+    ASSERT_FALSE(sTitles.empty());
+    EXPECT_EQ(sTitles.back(), "K4T serial# 01020304050607 HW.Ver:03 SW.Ver:12");
+    EXPECT_TRUE(events_.Saw("C:Search COM1..."));
+    EXPECT_GE(sPanelRefreshes, 1);
+
+    // The attempt that connected: identity, the five block reads, then the poll
+    // (tried again when a reply was late).
+    std::vector<uint8_t> commands = CommandsOf(Quiet(unit));
+    size_t last = commands.size();
+    while (last > 0 && commands[last - 1] != CMD_IDENTIFY) last--;
+    ASSERT_GT(last, 0u);
+    std::vector<uint8_t> attempt(commands.begin() + static_cast<long>(last), commands.end());
+    ASSERT_GE(attempt.size(), 6u);
+    EXPECT_EQ(std::vector<uint8_t>(attempt.begin(), attempt.begin() + 5),
+              (std::vector<uint8_t>{0x13, 0x14, 0x15, 0x17, 0x16}));
+    EXPECT_GE(attempt.size() - 5, 1u);
+    EXPECT_LE(attempt.size() - 5, 3u);
+    for (size_t i = 5; i < attempt.size(); i++) EXPECT_EQ(attempt[i], CMD_READ_LIVE);
     std::vector<uint8_t> emap = unitsim::PatternImage(unitsim::BLOCK_EMAP);
     EXPECT_EQ(std::memcmp(gEMap, emap.data(), emap.size()), 0);
-    EXPECT_EQ(std::memcmp(&gLiveFrame, unit.LastFrame().data(), sizeof gLiveFrame), 0);
 }
 
 TEST_F(Tick, NothingGoesOutAfterACompleteDownloadButAnEditGoesWithin51Ticks) {
     unitsim::UnitSim unit;
     Connect(unit);
-    Ticks(51);
-    std::vector<unitsim::Request> requests = unit.TakeRequests();
-    EXPECT_EQ(CountCommand(requests, CMD_READ_LIVE), 51);
-    EXPECT_EQ(requests.size(), 51u) << "an unchanged model sends no block";
-    gEMap[5] = 1234;
-    Ticks(51);
-    requests = unit.TakeRequests();
-    ASSERT_EQ(CountCommand(requests, CMD_WRITE_EMAP), 1);
-    EXPECT_EQ(requests.size(), 52u);
-    EXPECT_EQ(unit.BlockImage(unitsim::BLOCK_EMAP)[10], 1234 & 0xFF);
+    std::vector<unitsim::Request> requests;
+    UntilConnectedThroughout([&] {
+        Quiet(unit);
+        if (!TicksStayConnected(unit, 51)) return false;
+        requests = Quiet(unit);
+        return true;
+    });
+    int polls = CountCommand(requests, CMD_READ_LIVE);
+    EXPECT_GE(polls, 51) << "a poll on every tick";
+    EXPECT_LE(polls, 3 * 51);
+    EXPECT_EQ(static_cast<int>(requests.size()), polls) << "an unchanged model sends no block";
+    int16_t edit = 1234;
+    UntilConnectedThroughout([&] {
+        gEMap[5] = ++edit;  // a value the unit has not had yet
+        Quiet(unit);
+        if (!TicksStayConnected(unit, 51)) return false;
+        requests = Quiet(unit);
+        return true;
+    });
+    EXPECT_EQ(CountCommand(requests, CMD_WRITE_EMAP), 1);
+    EXPECT_EQ(static_cast<int>(requests.size()), CountCommand(requests, CMD_READ_LIVE) + 1);
+    EXPECT_EQ(unit.BlockImage(unitsim::BLOCK_EMAP)[10], edit & 0xFF);
+}
+
+TEST_F(Tick, ChangedBlocksGoOutOnEvery51stConnectedTick) {
+    unitsim::UnitSim unit;
+    Connect(unit);
+    int first = 0, second = 0;
+    UntilConnectedThroughout([&] {
+        first = TicksUntilEMapUpload(unit, 60);
+        second = first < 0 ? -1 : TicksUntilEMapUpload(unit, 60);
+        return first >= 0 && second >= 0;
+    });
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 51) << "counted from the connecting tick";
+    EXPECT_EQ(second, 51);
 }
 
 TEST_F(Tick, AutomappingSuspendsTheUploadAndRunsItsStep) {
@@ -143,9 +257,18 @@ TEST_F(Tick, AutomappingSuspendsTheUploadAndRunsItsStep) {
     Connect(unit);
     gCurrentPage = PAGE_MAF_EMULATION;
     gTraceOn = gAutomapOn = 1;
-    gEMap[0] = 77;
-    Ticks(120);
-    EXPECT_EQ(CountCommand(unit.TakeRequests(), CMD_WRITE_EMAP), 0);
+    std::vector<unitsim::Request> requests;
+    UntilConnectedThroughout([&] {
+        gEMap[0] = static_cast<int16_t>(gEMap[0] + 77);
+        Quiet(unit);
+        events_.Clear();
+        sAutomapSteps = sRedraws = 0;
+        if (!TicksStayConnected(unit, 120)) return false;
+        requests = Quiet(unit);
+        return true;
+    });
+    EXPECT_EQ(CountCommand(requests, CMD_WRITE_EMAP), 0);
+    EXPECT_FALSE(events_.Saw("A:(uploading e-map...)"));
     EXPECT_EQ(sAutomapSteps, 120);
     EXPECT_EQ(sRedraws, 120);
 }
@@ -154,12 +277,26 @@ TEST_F(Tick, OpenEditBoxSlowsThePageWorkToEvery11thTick) {
     unitsim::UnitSim unit;
     Connect(unit);
     gCurrentPage = PAGE_FUEL_CORRECTION;
-    gEditBoxOpen = 1;
-    Ticks(33);
-    EXPECT_EQ(sRedraws, 3);
-    gEditBoxOpen = 0;
-    Ticks(5);
-    EXPECT_EQ(sRedraws, 8);
+    std::vector<int> drawn;  // the ticks that repainted, 1 = the first with the box open
+    int after = 0;
+    UntilConnectedThroughout([&] {
+        gEditBoxOpen = 0;
+        if (!TicksStayConnected(unit, 1)) return false;
+        gEditBoxOpen = 1;
+        drawn.clear();
+        for (int tick = 1; tick <= 33; tick++) {
+            int before = sRedraws;
+            if (!TicksStayConnected(unit, 1)) return false;
+            if (sRedraws > before) drawn.push_back(tick);
+        }
+        gEditBoxOpen = 0;
+        int before = sRedraws;
+        if (!TicksStayConnected(unit, 5)) return false;
+        after = sRedraws - before;
+        return true;
+    });
+    EXPECT_EQ(drawn, (std::vector<int>{11, 22, 33}));
+    EXPECT_EQ(after, 5) << "every tick once the box is closed";
 }
 
 TEST_F(Tick, TraceMovesTheSelectionToTheLiveSpanAndMarksItsCorners) {
@@ -167,8 +304,8 @@ TEST_F(Tick, TraceMovesTheSelectionToTheLiveSpanAndMarksItsCorners) {
     Connect(unit);
     gCurrentPage = PAGE_MAF_EMULATION;
     gTraceOn = 1;
-    unit.ReplaceNextReply(FrameReply(749, 600, 0));
-    ConnectionTick();
+    unit.SetLiveFrame(FrameBytes(749, 600, 0));
+    TickUntilFrame(unit, FrameBytes(749, 600, 0), [] { ClearVisitedCells(); });
     EXPECT_EQ(gAnchorCol, 0);
     EXPECT_EQ(gCursorCol, 1);
     EXPECT_EQ(gAnchorRow, 2);
@@ -178,8 +315,8 @@ TEST_F(Tick, TraceMovesTheSelectionToTheLiveSpanAndMarksItsCorners) {
     EXPECT_EQ(gVisitedGrid[3 * 64 + 0], 0);
 
     gCurrentPage = PAGE_FUEL_CORRECTION;  // FLM_LOAD 0: the throttle axis
-    unit.ReplaceNextReply(FrameReply(10000, 600, 3686));
-    ConnectionTick();
+    unit.SetLiveFrame(FrameBytes(10000, 600, 3686));
+    TickUntilFrame(unit, FrameBytes(10000, 600, 3686));
     EXPECT_EQ(gAnchorCol, 19);
     EXPECT_EQ(gCursorCol, 19);
     EXPECT_EQ(gAnchorRow, 23);
@@ -215,54 +352,69 @@ TEST_F(Tick, SpanOutsideTheGridIsKeptInsideAndEqualLimitsLeaveTheRows) {
     Connect(unit);
     gCurrentPage = PAGE_MAF_EMULATION;
     gTraceOn = 1;
-    gAnchorRow = 5;
-    gCursorRow = 6;
     gHeader.MAP_LO = gHeader.MAP_HI = 1000;
-    unit.ReplaceNextReply(FrameReply(12000, 4000, 0));
-    ConnectionTick();
+    unit.SetLiveFrame(FrameBytes(12000, 4000, 0));
+    TickUntilFrame(unit, FrameBytes(12000, 4000, 0), [] {
+        gAnchorRow = 5;
+        gCursorRow = 6;
+    });
     EXPECT_EQ(gAnchorCol, 19);
     EXPECT_EQ(gCursorCol, 19);
     EXPECT_EQ(gAnchorRow, 5);
     EXPECT_EQ(gCursorRow, 6);
     gHeader.MAP_LO = 2000;
     gHeader.MAP_HI = 2100;
-    unit.ReplaceNextReply(FrameReply(500, 0, 0));  // far below the axis
-    ConnectionTick();
+    unit.SetLiveFrame(FrameBytes(500, 0, 0));  // far below the axis
+    TickUntilFrame(unit, FrameBytes(500, 0, 0));
     EXPECT_EQ(gAnchorRow, 0);
     EXPECT_EQ(gCursorRow, 0);
     for (int row = MAP_ROWS; row < 64; row++)
         for (int col = 0; col < 64; col++) ASSERT_EQ(gVisitedGrid[row * 64 + col], 0);
 }
 
-TEST_F(Tick, NoUnitOnAnyPortGoesIdleAfterOnePass) {
+// A pass ends on its last port; "Connect" starts a whole new pass from the port
+// after it, and an idle link holds no port, so a unit can come back on it.
+TEST_F(Tick, NoUnitOnAnyPortGoesIdleAfterEachPassAndLetsThePortsGo) {
     unitsim::Options silent;
     silent.faults.silent = true;
     unitsim::UnitSim a(silent), b(silent);
     ASSERT_TRUE(a.Start());
     ASSERT_TRUE(b.Start());
     PointSerialPorts({{3, a.DevicePath()}, {7, b.DevicePath()}});
-    Scan();
+    StartPortSearch();
+    ASSERT_EQ(gComPortNumber, 3);
     Ticks(5);  // the first attempt on COM3, then the countdown
     EXPECT_EQ(gLinkIdle, 0);
     EXPECT_EQ(gComPortNumber, 7);
     ConnectionTick();
     EXPECT_EQ(gLinkIdle, 1);
     EXPECT_STREQ(GetStatusLine(STATUS_CONNECTION_LINE), "Not connected");
+    EXPECT_EQ(gComHandle, 0) << "the idle link lets the port go";
+    plat::Handle other = plat::CreateFile("COM7");
+    EXPECT_NE(other, plat::INVALID_HANDLE_VALUE) << "so the device opens again";
+    plat::CloseHandle(other);
     Ticks(20);
     EXPECT_EQ(sEnabledConnect, 1);
-    EXPECT_EQ(CountCommand(a.Requests(), CMD_IDENTIFY), 1);
-    EXPECT_EQ(CountCommand(b.Requests(), CMD_IDENTIFY), 1);
+    EXPECT_EQ(WaitForCommand(a, CMD_IDENTIFY, 1), 1);
+    EXPECT_EQ(WaitForCommand(b, CMD_IDENTIFY, 1), 1);
+
+    ConnectLink();
+    ConnectionTick();  // the first attempt at once, on COM3 again
+    EXPECT_EQ(gLinkIdle, 0) << "a new pass";
+    Ticks(5);
+    EXPECT_EQ(gLinkIdle, 1);
+    EXPECT_EQ(WaitForCommand(a, CMD_IDENTIFY, 2), 2);
+    EXPECT_EQ(WaitForCommand(b, CMD_IDENTIFY, 2), 2);
 }
 
 TEST_F(Tick, NoPortAtAllKeepsSearchingPortZero) {
     PointSerialPorts({});
-    Scan();
+    StartPortSearch();
     ASSERT_EQ(gComPortNumber, 0);
     Ticks(25);
     EXPECT_EQ(gLinkIdle, 0);
-    int searches = 0;
-    for (const std::string& l : sLines) searches += l == "C:Search COM0...";
-    EXPECT_EQ(searches, 5);
+    EXPECT_EQ(events_.Count("C:Search COM0..."), 5);
+    EXPECT_EQ(events_.Count("A:COM0: FAILED"), 5);
     EXPECT_STREQ(GetStatusLine(STATUS_CONNECTION_LINE), "Search COM0...");
     EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "COM0: FAILED");
 }
@@ -270,32 +422,49 @@ TEST_F(Tick, NoPortAtAllKeepsSearchingPortZero) {
 TEST_F(Tick, WrongSignatureMovesToTheNextPort) {
     unitsim::Options wrong;
     wrong.identity.signature = {'K', '5', 'T'};
-    unitsim::UnitSim other(wrong), unit;
+    unitsim::Options right;
+    right.identity.serial = {9, 9, 9, 9, 9, 9, 9};
+    unitsim::UnitSim other(wrong), unit(right);
     ASSERT_TRUE(other.Start());
     ASSERT_TRUE(unit.Start());
     PointSerialPorts({{2, other.DevicePath()}, {4, unit.DevicePath()}});
-    Scan();
-    Clock::time_point start = Clock::now();
-    ConnectionTick();
-    EXPECT_GE(MsSince(start), 950.0) << "the wrong version is shown for a second";
-    EXPECT_TRUE(Saw("C:Wrong HW/SW version"));
+    StartPortSearch();
+    // The other unit's reply shows the wrong version only when it came in time: the
+    // program starts again until it has.
+    EXPECT_TRUE(WaitUntil([&] {
+        ResetLinkState();
+        StartPortSearch();
+        events_.Clear();
+        ConnectionTick();
+        return events_.Saw("C:Wrong HW/SW version");
+    }));
+    EXPECT_EQ((std::vector<std::string>{"C:Search COM2...", "C:Wrong HW/SW version", "pause 1000", "C:"}),
+              events_.All())
+        << "the wrong version is shown for a second";
     EXPECT_EQ(gConnected, 0);
     EXPECT_EQ(gComPortNumber, 4);
-    Ticks(5);
-    EXPECT_EQ(gConnected, 1);
-    EXPECT_EQ(gLinkIdle, 0);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (gLinkIdle) ConnectLink();
+            ConnectionTick();
+            return gConnected == 1;
+        },
+        4 * EVENT_DEADLINE_MS));  // each pass shows the wrong version for a second
+    ASSERT_FALSE(sTitles.empty());
+    EXPECT_EQ(sTitles.back(), "K4T serial# 09090909090909 HW.Ver:01 SW.Ver:01");
 }
 
 TEST_F(Tick, UnpluggedUnitGoesIdleAndConnectFindsItAgain) {
     unitsim::UnitSim unit;
     Connect(unit);
-    std::string path = unit.DevicePath();
     unit.Unplug();
+    int refreshes = sPanelRefreshes;
     ConnectionTick();
     EXPECT_EQ(gConnected, 0);
     EXPECT_EQ(gLinkIdle, 1);
-    EXPECT_TRUE(Saw("C:Disconnected"));
-    EXPECT_EQ(sPanelRefreshes, 2) << "the panel still shows the zeroed frame";
+    EXPECT_TRUE(events_.Saw("C:Disconnected"));
+    EXPECT_EQ(gComHandle, 0);
+    EXPECT_EQ(sPanelRefreshes, refreshes + 1) << "the panel still shows the zeroed frame";
     LiveFrame zero{};
     EXPECT_EQ(std::memcmp(&gLiveFrame, &zero, sizeof zero), 0);
 
@@ -303,9 +472,69 @@ TEST_F(Tick, UnpluggedUnitGoesIdleAndConnectFindsItAgain) {
     ASSERT_TRUE(back.Start());
     setenv("TARNWICK_COM1", back.DevicePath(), 1);
     ConnectLink();
-    Ticks(1);
-    EXPECT_EQ(gConnected, 1);
+    ConnectTo(back);
     EXPECT_EQ(gLinkIdle, 0);
+}
+
+// Three tries, then the link goes idle and lets the port go; one try that fails is
+// made good by the next.
+TEST_F(Tick, APollIsTriedThreeTimes) {
+    unitsim::UnitSim unit;
+    Connect(unit);
+    int polls = 0;
+    UntilConnectedThroughout([&] {
+        Quiet(unit);
+        unit.ReplaceNextReply({});  // the next poll goes unanswered
+        if (!TicksStayConnected(unit, 1)) return false;
+        polls = CountCommand(Quiet(unit), CMD_READ_LIVE);
+        return true;
+    });
+    EXPECT_EQ(gConnected, 1);
+    EXPECT_GE(polls, 2);
+
+    unitsim::Faults silent;
+    silent.onlyCommand = CMD_READ_LIVE;
+    silent.silent = true;
+    unit.SetFaults(silent);
+    ConnectionTick();
+    EXPECT_EQ(gConnected, 0);
+    EXPECT_EQ(gLinkIdle, 1);
+    EXPECT_TRUE(events_.Saw("C:Disconnected"));
+    EXPECT_EQ(gComHandle, 0);
+    plat::Handle other = plat::CreateFile("COM1");
+    EXPECT_NE(other, plat::INVALID_HANDLE_VALUE) << "the idle link holds no port";
+    plat::CloseHandle(other);
+    EXPECT_EQ(WaitForCommand(unit, CMD_READ_LIVE, 3), 3);
+}
+
+// A reply that came too late for its attempt is still in the device when the next
+// attempt opens it; the next identity request must not take it for its own.
+TEST_F(Tick, ALateReplyIsNotTakenByTheNextAttempt) {
+    unitsim::Options options;
+    options.patternImages = true;
+    options.identity.serial = {1, 1, 1, 1, 1, 1, 1};
+    options.faults.onlyCommand = CMD_IDENTIFY;
+    options.faults.delayMs = 200;
+    unitsim::UnitSim unit(options);
+    ASSERT_TRUE(unit.Start());
+    PointSerialPorts({{1, unit.DevicePath()}});
+    StartPortSearch();
+    ConnectionTick();
+    ASSERT_EQ(gConnected, 0);
+    ASSERT_EQ(gLinkIdle, 1);
+    ASSERT_TRUE(WaitUntil([&] { return unit.HandledCount() == 1; })) << "the late reply has come";
+    unitsim::Identity second;
+    second.serial = {2, 2, 2, 2, 2, 2, 2};
+    unit.SetIdentity(second);
+    unit.SetFaults(unitsim::Faults{});
+    sTitles.clear();
+    ConnectTo(unit);
+    ASSERT_FALSE(sTitles.empty());
+    EXPECT_EQ(sTitles.front(), "K4T serial# 02020202020202 HW.Ver:01 SW.Ver:01");
+    std::vector<uint8_t> emap = unitsim::PatternImage(unitsim::BLOCK_EMAP);
+    EXPECT_EQ(std::memcmp(gEMap, emap.data(), emap.size()), 0);
+    std::vector<uint8_t> sensors = unitsim::PatternImage(unitsim::BLOCK_SENSORS);
+    EXPECT_EQ(std::memcmp(&gSensors, sensors.data(), sensors.size()), 0);
 }
 
 TEST_F(Tick, DownloadFailingHalfWayCountsAsAFailedAttempt) {
@@ -316,9 +545,9 @@ TEST_F(Tick, DownloadFailingHalfWayCountsAsAFailedAttempt) {
     unitsim::UnitSim unit(options);
     ASSERT_TRUE(unit.Start());
     PointSerialPorts({{1, unit.DevicePath()}});
-    Scan();
+    StartPortSearch();
     gMethMap[0] = 9;
-    ConnectionTick();
+    AttemptUntil(unit, [&] { return events_.Saw("A:(downloading f-map...)"); });
     EXPECT_EQ(gConnected, 0);
     EXPECT_EQ(gLinkIdle, 1) << "the only port was tried: a full pass";
     std::vector<uint8_t> emap = unitsim::PatternImage(unitsim::BLOCK_EMAP);

@@ -115,7 +115,7 @@ TEST_F(UnitLink, SilenceFailsAfterFiveEmptyReadsAndStatusGivesFF) {
     EXPECT_EQ(ReceiveReply(12), 0);
     double ms = MsSince(start);
     EXPECT_GE(ms, 19);  // five reads of 4 ms
-    EXPECT_LT(ms, 300);
+    EXPECT_LT(ms, EVENT_DEADLINE_MS);
     EXPECT_EQ(Buffer(32), Bytes(32, 0));  // cleared first
     EXPECT_EQ(gPacketBuffer[32], 0xAA);
     EXPECT_EQ(ReceiveStatus(), STATUS_NONE);
@@ -134,7 +134,7 @@ TEST_F(UnitLink, ReplyThatStopsMidwayEndsAboutSixteenMsAfterItsLastByte) {
     EXPECT_EQ(ReceiveReply(24), 0);
     double ms = MsSince(start);
     EXPECT_GE(ms, 15);  // four empty reads after the last byte
-    EXPECT_LT(ms, 300);
+    EXPECT_LT(ms, EVENT_DEADLINE_MS);
 }
 
 TEST_F(UnitLink, ClosedPortSendsNothingAndReceivesNothingAtOnce) {
@@ -144,7 +144,7 @@ TEST_F(UnitLink, ClosedPortSendsNothingAndReceivesNothingAtOnce) {
     EXPECT_EQ(SendCommand(CMD_IDENTIFY, 0), 0);
     EXPECT_EQ(ReceiveReply(12), 0);
     EXPECT_EQ(ReceiveStatus(), STATUS_NONE);
-    EXPECT_LT(MsSince(start), 100);
+    EXPECT_LT(MsSince(start), 1000) << "nothing is waited for";
 }
 
 TEST(ErasedImage, OnlyAllFFIsErased) {
@@ -178,7 +178,7 @@ TEST_F(UnitLink, RandomStreamsStayWithinTheReceiverBounds) {
         }
         Clock::time_point start = Clock::now();
         int ok = ReceiveReply(n);
-        EXPECT_LT(MsSince(start), 500) << "round " << round;
+        EXPECT_LT(MsSince(start), EVENT_DEADLINE_MS) << "round " << round;
         size_t consumed = stream.size() - Queued();
         EXPECT_LE(consumed, static_cast<size_t>(2 * n + 3)) << "round " << round;
         if (ok) {

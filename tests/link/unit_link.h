@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "app/services/status_lines.h"
@@ -17,22 +15,14 @@
 #include "model/block_sums.h"
 #include "model/calibration.h"
 #include "tools/unit-sim/unit_sim.h"
+#include "unit_requests.h"
+#include "wait.h"
 
-using Clock = std::chrono::steady_clock;
-
-inline double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
+// The model and the link as the program starts them, the status lines empty.
 inline void ResetProgramState() {
-    ClosePort();
+    ResetLinkState();
     ClearCalibration();
     StoreStartupValues();
-    ComputeBlockSums();
-    gHeaderSentSum = gEMapSentSum = gFMapSentSum = gMethMapSentSum = gBoostMapSentSum = gSensorsSentSum = 0;
-    gConnected = 0;
-    gComPortNumber = 1;
-    InitCommTimeouts();
     SetStatusLine(STATUS_ACTIVITY_LINE, "");
     SetStatusLine(STATUS_CONNECTION_LINE, "");
     gFillSettingPagesHook = nullptr;
@@ -61,15 +51,25 @@ protected:
         return stat.cbInQue;
     }
 
-    // Waits (at most a second) until the unit has received count requests.
+    // Waits until the unit has received count requests.
     std::vector<unitsim::Request> WaitForRequests(size_t count) {
-        Clock::time_point start = Clock::now();
-        std::vector<unitsim::Request> requests = sim_.Requests();
-        while (requests.size() < count && MsSince(start) < 1000) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            requests = sim_.Requests();
-        }
+        std::vector<unitsim::Request> requests;
+        WaitUntil([&] { return (requests = sim_.Requests()).size() >= count; });
         return requests;
+    }
+
+    // The reply to the one request just sent, however late a loaded machine lets it
+    // come: receives again, without asking again, until it is there. 1 or 0.
+    int AwaitReply(int n) {
+        return WaitUntil([n] { return ReceiveReply(n) == 1; }) ? 1 : 0;
+    }
+
+    // Waits until the unit is done with the given number of requests (counted from
+    // its start), then empties the receive queue: a reply that came too late for its
+    // receive is not left for the next one.
+    void Settle(int requestsSent) {
+        EXPECT_TRUE(WaitUntil([&] { return sim_.HandledCount() >= requestsSent; }));
+        plat::PurgeComm(gComHandle, plat::PURGE_RXCLEAR);
     }
 
     std::vector<uint8_t> Buffer(int n) const { return std::vector<uint8_t>(gPacketBuffer, gPacketBuffer + n); }

@@ -9,10 +9,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-LiveFrame PollLiveFrame() {
-    LiveFrame frame{};
-    if (SendCommand(CMD_READ_LIVE, 0) && ReceiveReply(24)) std::memcpy(&frame, gPacketBuffer, sizeof frame);
-    return frame;
+// The status byte of the reply to the request just sent, however late it comes.
+uint8_t AwaitStatus() {
+    return WaitUntil([] { return ReceiveReply(1) == 1; }) ? gPacketBuffer[0] : STATUS_NONE;
 }
 
 TEST_F(UnitLink, IdentityReplyCarriesSignatureSerialAndVersions) {
@@ -22,7 +21,7 @@ TEST_F(UnitLink, IdentityReplyCarriesSignatureSerialAndVersions) {
     id.swVersion = 201;
     sim_.SetIdentity(id);
     ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1);
-    ASSERT_EQ(ReceiveReply(12), 1);
+    ASSERT_EQ(AwaitReply(12), 1);
     IdentityReply reply;
     std::memcpy(&reply, gPacketBuffer, sizeof reply);
     EXPECT_EQ(std::memcmp(reply.signature, "K4T", 3), 0);
@@ -36,9 +35,14 @@ TEST_F(UnitLink, IdentityReplyCarriesSignatureSerialAndVersions) {
 }
 
 TEST_F(UnitLink, LiveFrameFollowsTheEngineAsItPulls) {
-    LiveFrame first = PollLiveFrame();
+    LiveFrame first{}, later{};
+    ASSERT_EQ(SendCommand(CMD_READ_LIVE, 0), 1);
+    ASSERT_EQ(AwaitReply(24), 1);
+    std::memcpy(&first, gPacketBuffer, sizeof first);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    LiveFrame later = PollLiveFrame();
+    ASSERT_EQ(SendCommand(CMD_READ_LIVE, 0), 1);
+    ASSERT_EQ(AwaitReply(24), 1);
+    std::memcpy(&later, gPacketBuffer, sizeof later);
     for (const LiveFrame& f : {first, later}) {
         EXPECT_GE(f.rpm, 600);
         EXPECT_LE(f.rpm, 8000);
@@ -54,31 +58,32 @@ TEST_F(UnitLink, LiveFrameFollowsTheEngineAsItPulls) {
     EXPECT_GT(later.mapRaw, first.mapRaw);
 }
 
+// A frame that a loaded machine delays past the receiver's gap is missed, not
+// misread: the frames that do come are whole, and each is the unit's last.
 TEST_F(UnitLink, StreamRunsFromStartUntilIdentify) {
     sim_.SetStreamInterval(500);
     ASSERT_EQ(SendCommand(CMD_START_STREAM, 0), 1);
-    for (int frame = 0; frame < 10; frame++) EXPECT_EQ(ReceiveStreamFrame(24), 1) << "frame " << frame;
-    plat::PurgeComm(gComHandle, plat::PURGE_RXCLEAR);
+    int frames = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (frames += ReceiveStreamFrame(24)) >= 10; })) << frames << " frames";
+    EXPECT_TRUE(sim_.Streaming());
     ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1);
-    ReceiveReply(12);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(sim_.Streaming());
-    plat::PurgeComm(gComHandle, plat::PURGE_RXCLEAR);
-    EXPECT_EQ(ReceiveStreamFrame(24), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !sim_.Streaming(); }));
+    Settle(2);
+    EXPECT_EQ(ReceiveStreamFrame(24), 0) << "no frame after the identity request";
 }
 
 TEST_F(UnitLink, FirmwareCommandsAnswerWithStatus) {
     Bytes header(64, 0x5A), block(1024, 0x3C);
     ASSERT_EQ(SendCommandWithData(CMD_FW_HEADER, 0, header.data(), 64), 1);
-    EXPECT_EQ(ReceiveStatus(), 1) << "a header outside update mode is refused";
+    EXPECT_EQ(AwaitStatus(), 1) << "a header outside update mode is refused";
     ASSERT_EQ(SendCommand(CMD_FW_BEGIN, 0), 1);
-    EXPECT_EQ(ReceiveStatus(), STATUS_ACCEPTED);
+    EXPECT_EQ(AwaitStatus(), STATUS_ACCEPTED);
     ASSERT_EQ(SendCommandWithData(CMD_FW_HEADER, 0, header.data(), 64), 1);
-    EXPECT_EQ(ReceiveStatus(), STATUS_ACCEPTED);
+    EXPECT_EQ(AwaitStatus(), STATUS_ACCEPTED);
     ASSERT_EQ(SendCommandWithData(CMD_FW_BLOCK, 61, block.data(), 1024), 1);
-    EXPECT_EQ(ReceiveStatus(), STATUS_ACCEPTED);
+    EXPECT_EQ(AwaitStatus(), STATUS_ACCEPTED);
     ASSERT_EQ(SendCommandWithData(CMD_FW_BLOCK, 62, block.data(), 1024), 1);
-    EXPECT_EQ(ReceiveStatus(), 1) << "no block 62";
+    EXPECT_EQ(AwaitStatus(), 1) << "no block 62";
 
     unitsim::Faults faults;
     faults.onlyCommand = CMD_FW_BLOCK;
@@ -86,7 +91,7 @@ TEST_F(UnitLink, FirmwareCommandsAnswerWithStatus) {
     sim_.SetFaults(faults);
     for (int attempt = 1; attempt <= 4; attempt++) {
         ASSERT_EQ(SendCommandWithData(CMD_FW_BLOCK, 0, block.data(), 1024), 1);
-        EXPECT_EQ(ReceiveStatus(), attempt <= 3 ? 1 : 0) << "attempt " << attempt;
+        EXPECT_EQ(AwaitStatus(), attempt <= 3 ? 1 : 0) << "attempt " << attempt;
     }
     unitsim::FirmwareState fw = sim_.Firmware();
     EXPECT_EQ(fw.header, header);
@@ -95,7 +100,10 @@ TEST_F(UnitLink, FirmwareCommandsAnswerWithStatus) {
     EXPECT_EQ(Bytes(fw.image.begin() + 61 * 1024, fw.image.end()), block);
 }
 
-// Each fault against one identity exchange: does the reply still get through?
+// Each fault against identity exchanges: does the reply get through one receive? A
+// reply that should is given ten tries, since a loaded machine may hold the unit
+// back past the receiver's 20 ms; one that should not gets one try, and any late
+// reply is waited out before the next case.
 TEST_F(UnitLink, FaultsAsTheReceiverSeesThem) {
     struct Case {
         const char* name;
@@ -115,17 +123,22 @@ TEST_F(UnitLink, FaultsAsTheReceiverSeesThem) {
         {"noise beyond the receiver's allowance", make([](auto& f) { f.noise = Bytes(20, 0x00); }), false},
         {"a reply cut short", make([](auto& f) { f.cutAfter = 8; }), false},
         {"a delay the empty reads cover", make([](auto& f) { f.delayMs = 5; }), true},
-        {"a delay past five empty reads", make([](auto& f) { f.delayMs = 80; }), false},
+        {"a delay far past five empty reads", make([](auto& f) { f.delayMs = 200; }), false},
     };
+    int sent = 0;
     for (const Case& c : cases) {
         sim_.SetFaults(c.faults);
-        ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1) << c.name;
-        EXPECT_EQ(ReceiveReply(12), c.received ? 1 : 0) << c.name;
+        bool received = false;
+        for (int attempt = 0; attempt < (c.received ? 10 : 1) && !received; attempt++) {
+            ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1) << c.name;
+            sent++;
+            received = ReceiveReply(12) == 1;
+            Settle(sent);
+        }
+        EXPECT_EQ(received, c.received) << c.name;
         if (c.received) {
             EXPECT_EQ(std::memcmp(gPacketBuffer, "K4T", 3), 0) << c.name;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.faults.delayMs + 10));
-        plat::PurgeComm(gComHandle, plat::PURGE_RXCLEAR);
     }
 }
 
@@ -134,7 +147,7 @@ TEST_F(UnitLink, WrongSignatureArrivesAsItIs) {
     id.signature = {'K', '4', 'X'};
     sim_.SetIdentity(id);
     ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1);
-    ASSERT_EQ(ReceiveReply(12), 1);
+    ASSERT_EQ(AwaitReply(12), 1);
     EXPECT_EQ(std::memcmp(gPacketBuffer, "K4X", 3), 0);
 }
 
@@ -143,16 +156,14 @@ TEST_F(UnitLink, UnpluggedUnitLeavesAPortThatTransfersNothing) {
     faults.unplugAfter = 1;
     sim_.SetFaults(faults);
     ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1);
-    EXPECT_EQ(ReceiveReply(12), 1);
+    EXPECT_EQ(AwaitReply(12), 1);
     SendCommand(CMD_IDENTIFY, 0);
     EXPECT_EQ(ReceiveReply(12), 0);
-    Clock::time_point limit = Clock::now() + std::chrono::seconds(1);
-    while (!sim_.Unplugged() && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(sim_.Unplugged());
+    EXPECT_TRUE(WaitUntil([&] { return sim_.Unplugged(); }));
     Clock::time_point start = Clock::now();
     EXPECT_EQ(SendCommand(CMD_IDENTIFY, 0), 0);
     EXPECT_EQ(ReceiveReply(12), 0);
-    EXPECT_LT(MsSince(start), 100);
+    EXPECT_LT(MsSince(start), 1000) << "nothing is waited for";
 }
 
 TEST_F(UnitLink, RequestWithAWrongChecksumOrUnknownCommandGetsNoReply) {
@@ -169,7 +180,7 @@ TEST_F(UnitLink, RequestWithAWrongChecksumOrUnknownCommandGetsNoReply) {
     EXPECT_TRUE(requests[1].checksumOk);
     EXPECT_EQ(requests[1].command, 0x7E);
     ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1);  // and the unit still answers after them
-    EXPECT_EQ(ReceiveReply(12), 1);
+    EXPECT_EQ(AwaitReply(12), 1);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "app/services/page_numbers.h"
 #include "log_test_state.h"
+#include "special_files.h"
 
 namespace {
 
@@ -164,19 +166,24 @@ TEST_F(LogRead, HeaderOnlyGivesAnEmptyLogAndShowsTheViewer) {
     EXPECT_EQ(switchCalls, 2);
 }
 
+// A missing file, and anything but a regular file, reads at once as missing.
 TEST_F(LogRead, FileThatCannotBeOpenedChangesNothing) {
-    gLogRecords[0].rpm = 777;
-    gLogCount = 123;
-    gLogIsMdl = 1;
-    gShowAfr = 0;
-    gShowSpeed = 1;
-    ReadLogFile(dir.File("missing.log").c_str());
-    EXPECT_EQ(gLogRecords[0].rpm, 777);
-    EXPECT_EQ(gLogCount, 123);
-    EXPECT_EQ(gLogIsMdl, 1);
-    EXPECT_EQ(gShowAfr, 0);
-    EXPECT_EQ(gShowSpeed, 1);
-    EXPECT_EQ(switchCalls, 0);
+    std::vector<std::string> paths = PathsOfNoRegularFile(dir);
+    paths.insert(paths.begin(), dir.File("missing.log"));
+    for (const std::string& path : paths) {
+        gLogRecords[0].rpm = 777;
+        gLogCount = 123;
+        gLogIsMdl = 1;
+        gShowAfr = 0;
+        gShowSpeed = 1;
+        ReadGuarded(path, [&] { ReadLogFile(path.c_str()); });
+        EXPECT_EQ(gLogRecords[0].rpm, 777) << path;
+        EXPECT_EQ(gLogCount, 123) << path;
+        EXPECT_EQ(gLogIsMdl, 1) << path;
+        EXPECT_EQ(gShowAfr, 0) << path;
+        EXPECT_EQ(gShowSpeed, 1) << path;
+        EXPECT_EQ(switchCalls, 0) << path;
+    }
 }
 
 // The reader keeps the first LOG_CAPACITY records and ignores the rest of the file.

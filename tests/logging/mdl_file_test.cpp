@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/services/page_numbers.h"
 #include "log_test_state.h"
 #include "logging/log_file.h"
+#include "special_files.h"
 
 namespace {
 
@@ -84,19 +86,24 @@ TEST_F(MdlRead, ShowsTheSixChannelsAndALaterLogKeepsThem) {
     for (int k = 0; k < CHANNEL_FLAG_COUNT; k++) EXPECT_EQ(*kChannelFlags[k], before[k]) << "flag " << k;
 }
 
+// A missing file, and anything but a regular file, reads at once as missing.
 TEST_F(MdlRead, FileThatCannotBeOpenedChangesNothing) {
-    gLogRecords[0].rpm = 777;
-    gLogCount = 123;
-    gLogIsMdl = 0;
-    gShowAfr = 1;
-    gShowMafIn = 0;
-    ReadMdlFile(dir.File("missing.mdl").c_str());
-    EXPECT_EQ(gLogRecords[0].rpm, 777);
-    EXPECT_EQ(gLogCount, 123);
-    EXPECT_EQ(gLogIsMdl, 0);
-    EXPECT_EQ(gShowAfr, 1);
-    EXPECT_EQ(gShowMafIn, 0);
-    EXPECT_EQ(switchCalls, 0);
+    std::vector<std::string> paths = PathsOfNoRegularFile(dir);
+    paths.insert(paths.begin(), dir.File("missing.mdl"));
+    for (const std::string& path : paths) {
+        gLogRecords[0].rpm = 777;
+        gLogCount = 123;
+        gLogIsMdl = 0;
+        gShowAfr = 1;
+        gShowMafIn = 0;
+        ReadGuarded(path, [&] { ReadMdlFile(path.c_str()); });
+        EXPECT_EQ(gLogRecords[0].rpm, 777) << path;
+        EXPECT_EQ(gLogCount, 123) << path;
+        EXPECT_EQ(gLogIsMdl, 0) << path;
+        EXPECT_EQ(gShowAfr, 1) << path;
+        EXPECT_EQ(gShowMafIn, 0) << path;
+        EXPECT_EQ(switchCalls, 0) << path;
+    }
 }
 
 // As with a .log file, the first LOG_CAPACITY records are kept and the rest ignored.

@@ -6,10 +6,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "model/block_sums.h"
 #include "model/calibration.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -64,7 +67,7 @@ TEST_F(Profile, WrittenFileMatchesTheFixtureByteForByte) {
     std::string expected = ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(ReadWholeFile(dir.File("out.crv")), expected);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("out.crv.tmp")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
 TEST_F(Profile, FixtureReadsBackIntoTheSameModel) {
@@ -197,29 +200,22 @@ TEST_F(Profile, OverlongTokensAndBinaryAreHarmless) {
     EXPECT_EQ(gHeader.KNOCKFUEL, 6);
 }
 
+// A missing file, and anything but a regular file, reads at once as missing.
 TEST_F(Profile, MissingFileChangesNothingButTheSentSums) {
-    gHeader.KNOCKFUEL = 3;
-    gEMap[7] = 70;
-    gHeaderSentSum = 5;
-    HeaderBlock before = gHeader;
-    ReadProfile(dir.File("absent.cfg").c_str());
-    EXPECT_EQ(std::memcmp(&before, &gHeader, sizeof before), 0);
-    EXPECT_EQ(gEMap[7], 70);
-    EXPECT_EQ(gSensors.mafReverse[0], 0);  // not rebuilt
-    EXPECT_EQ(gHeaderSentSum, SENT_SUM_INVALID);
-}
-
-TEST_F(Profile, TargetInAMissingFolderWritesNothing) {
-    std::string target = dir.File("no-such-folder/workmap.cfg");
-    EXPECT_EQ(WriteProfile(target.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
-}
-
-TEST_F(Profile, FailedWriteKeepsTheOldFile) {
-    std::string target = dir.Write("workmap.cfg", "KNOCKFUEL:1\r\n");
-    std::filesystem::create_directory(target + ".tmp");  // the temporary file cannot be created
-    EXPECT_EQ(WriteProfile(target.c_str()), 0);
-    EXPECT_EQ(ReadWholeFile(target), "KNOCKFUEL:1\r\n");
+    std::vector<std::string> paths = PathsOfNoRegularFile(dir);
+    paths.insert(paths.begin(), dir.File("absent.cfg"));
+    for (const std::string& path : paths) {
+        gHeader.KNOCKFUEL = 3;
+        gHeader.REV2x_FUELCORR = 5;  // a read that runs its end rules makes it -80
+        gEMap[7] = 70;
+        gHeaderSentSum = 5;
+        HeaderBlock before = gHeader;
+        ReadGuarded(path, [&] { ReadProfile(path.c_str()); });
+        EXPECT_EQ(std::memcmp(&before, &gHeader, sizeof before), 0) << path;
+        EXPECT_EQ(gEMap[7], 70) << path;
+        EXPECT_EQ(gSensors.mafReverse[0], 0) << path;  // not rebuilt
+        EXPECT_EQ(gHeaderSentSum, SENT_SUM_INVALID) << path;
+    }
 }
 
 }  // namespace

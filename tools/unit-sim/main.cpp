@@ -1,10 +1,14 @@
 // tarnwick-unit-sim: plays the unit on a pseudo-terminal until stopped, so the
-// program can be tried without one. Prints the device path to put in TARNWICK_COM1.
+// program can be tried without one. Prints the device path to put in TARNWICK_COM1;
+// with --link, a fixed path to it that stays the same from one start to the next.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "link/block_transfer.h"
@@ -29,6 +33,9 @@ const char kUsage[] =
     "  --pattern            start with pattern images instead of erased ones\n"
     "  --profile FILE       start with the images of a profile (.crv)\n"
     "  --no-pace            answer as fast as the pseudo-terminal takes (default: 115,200 baud)\n"
+    "  --link PATH          also reach the unit through PATH, a symbolic link made at start and\n"
+    "                       removed at the end, so TARNWICK_COM1=PATH stays right across restarts;\n"
+    "                       an old link to a pseudo-terminal there is replaced, nothing else\n"
     "  --stream-interval US microseconds from one stream frame to the next\n"
     "  --only-command HEX   the faults below (but --unplug-after) hit this command only\n"
     "  --silent             answer nothing\n"
@@ -42,8 +49,13 @@ const char kUsage[] =
 struct Setup {
     unitsim::Options options;
     const char* profile = nullptr;
+    const char* link = nullptr;
     bool verbose = false;
 };
+
+// Where every pseudo-terminal's device end lives: a link there is one of ours, left
+// by an earlier run.
+const char kPtyFolder[] = "/dev/pts/";
 
 bool ParseNumber(const char* text, int base, int lo, int hi, int* value) {
     char* end = nullptr;
@@ -97,6 +109,10 @@ bool TakeValueOption(const char* name, const char* value, Setup* setup) {
     if (is("--delay")) return ParseNumber(value, 10, 0, 100000, &o.faults.delayMs);
     if (is("--refuse")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseStatus);
     if (is("--unplug-after")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.unplugAfter);
+    if (is("--link")) {
+        setup->link = value;
+        return value[0] != 0;
+    }
     if (!is("--profile")) return false;
     setup->profile = value;
     return true;
@@ -149,6 +165,42 @@ bool LoadProfileImages(const char* path, unitsim::UnitSim* sim) {
     return true;
 }
 
+bool IsLinkToAPty(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return false;
+    std::string target = std::filesystem::read_symlink(path, error).string();
+    return !error && target.compare(0, sizeof kPtyFolder - 1, kPtyFolder) == 0;
+}
+
+// Makes path a symbolic link to the device. Whatever is at path is left alone unless
+// it is a link to a pseudo-terminal; the link is made only where nothing is, so a
+// file put there meanwhile is not replaced either.
+bool MakeLink(const char* path, const char* device) {
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (std::filesystem::exists(status) || std::filesystem::is_symlink(status)) {
+        if (!IsLinkToAPty(path)) {
+            std::fprintf(stderr, "tarnwick-unit-sim: will not replace %s: it is not an old link to a pseudo-terminal\n",
+                         path);
+            return false;
+        }
+        std::filesystem::remove(path, error);
+    }
+    std::filesystem::create_symlink(device, path, error);
+    if (error) {
+        std::fprintf(stderr, "tarnwick-unit-sim: cannot make the link %s: %s\n", path, error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Removes the link if it still leads to this run's device.
+void RemoveLink(const char* path, const char* device) {
+    std::error_code error;
+    if (IsLinkToAPty(path) && std::filesystem::read_symlink(path, error) == device)
+        std::filesystem::remove(path, error);
+}
+
 void PrintRequests(unitsim::UnitSim* sim) {
     for (const unitsim::Request& r : sim->TakeRequests())
         std::fprintf(stderr, "request 0x%02X argument %u, %zu bytes%s\n", r.command, r.argument, r.bytes.size(),
@@ -172,15 +224,20 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("%s\n", sim.DevicePath());
+    if (setup.link && !MakeLink(setup.link, sim.DevicePath())) return 1;
+    const char* path = setup.link ? setup.link : sim.DevicePath();
+    std::printf("%s\n", path);
     std::fflush(stdout);
-    std::fprintf(stderr, "tarnwick-unit-sim: the unit answers on %s; start the program with TARNWICK_COM1=%s. "
-                 "Ctrl+C stops.\n", sim.DevicePath(), sim.DevicePath());
+    std::fprintf(stderr,
+                 "tarnwick-unit-sim: the unit answers on %s; start the program with TARNWICK_COM1=%s. "
+                 "Ctrl+C stops.\n",
+                 path, path);
     while (!sStop && !sim.Unplugged()) {
         plat::Sleep(100);
         if (setup.verbose) PrintRequests(&sim);
     }
     if (sim.Unplugged()) std::fprintf(stderr, "tarnwick-unit-sim: unplugged after %d requests\n", sim.AnsweredCount());
+    if (setup.link) RemoveLink(setup.link, sim.DevicePath());
     sim.Stop();
     return 0;
 }

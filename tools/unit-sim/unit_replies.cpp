@@ -109,6 +109,10 @@ void InitFirmwareState(FirmwareState* firmware) {
 }
 
 std::vector<uint8_t> NextLiveFrame(UnitSim::State& s) {
+    if (s.heldFrame) {
+        s.lastFrame = *s.heldFrame;
+        return std::vector<uint8_t>(s.lastFrame.begin(), s.lastFrame.end());
+    }
     Clock::time_point now = Clock::now();
     StepEngine(&s.engine, std::chrono::duration<double>(now - s.engineTime).count());
     s.engineTime = now;

@@ -55,9 +55,9 @@ bool FaultsApply(const Faults& faults, uint8_t command) {
 std::vector<uint8_t> ShapeReply(UnitSim::State& s, uint8_t command, std::optional<std::vector<uint8_t>> data,
                                 int* delayMs) {
     *delayMs = 0;
-    if (s.replacement) {
-        std::vector<uint8_t> bytes = std::move(*s.replacement);
-        s.replacement.reset();
+    if (!s.replacements.empty()) {
+        std::vector<uint8_t> bytes = std::move(s.replacements.front());
+        s.replacements.pop_front();
         return bytes;
     }
     const Faults& faults = s.options.faults;
@@ -73,11 +73,28 @@ std::vector<uint8_t> ShapeReply(UnitSim::State& s, uint8_t command, std::optiona
 void LogRequest(UnitSim::State& s, const Request& request) {
     if (s.requests.size() == REQUEST_LOG_LIMIT) s.requests.pop_front();
     s.requests.push_back(request);
+    s.received++;
 }
 
 bool Paced(UnitSim::State& s) {
     std::lock_guard<std::mutex> hold(s.lock);
     return s.options.pace;
+}
+
+// Logs the request and gives the bytes of its reply, with the delay and pacing that
+// go with them. Called with the lock held.
+std::vector<uint8_t> AnswerRequest(UnitSim::State& s, const std::vector<uint8_t>& bytes, int* delayMs, bool* pace) {
+    Request request = DescribeRequest(bytes);
+    LogRequest(s, request);
+    if (!request.checksumOk) return {};
+    int unplugAfter = s.options.faults.unplugAfter;
+    if (unplugAfter >= 0 && s.answered >= unplugAfter) {
+        s.unplugRequested = true;
+        return {};
+    }
+    s.answered++;
+    *pace = s.options.pace;
+    return ShapeReply(s, request.command, ActOnRequest(s, request), delayMs);
 }
 
 // Paced, a request counts as received once its last byte would have come.
@@ -88,20 +105,12 @@ void HandleRequest(UnitSim::State& s, const std::vector<uint8_t>& bytes) {
     bool pace = false;
     {
         std::lock_guard<std::mutex> hold(s.lock);
-        Request request = DescribeRequest(bytes);
-        LogRequest(s, request);
-        if (!request.checksumOk) return;
-        int unplugAfter = s.options.faults.unplugAfter;
-        if (unplugAfter < 0 || s.answered < unplugAfter) {
-            s.answered++;
-            reply = ShapeReply(s, request.command, ActOnRequest(s, request), &delayMs);
-            pace = s.options.pace;
-        } else {
-            s.unplugRequested = true;
-        }
+        reply = AnswerRequest(s, bytes, &delayMs, &pace);
     }
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (!reply.empty()) WriteOut(s, reply, pace);
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.handled++;
 }
 
 // Gathers bytes into a request: 0x13 0x14 starts one, its command tells its length.
@@ -260,6 +269,16 @@ int UnitSim::AnsweredCount() const {
     return state_->answered;
 }
 
+int UnitSim::ReceivedCount() const {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    return state_->received;
+}
+
+int UnitSim::HandledCount() const {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    return state_->handled;
+}
+
 FirmwareState UnitSim::Firmware() const {
     std::lock_guard<std::mutex> hold(state_->lock);
     return state_->firmware;
@@ -294,7 +313,12 @@ int UnitSim::SendRaw(const void* bytes, size_t size) {
 
 void UnitSim::ReplaceNextReply(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> hold(state_->lock);
-    state_->replacement = bytes;
+    state_->replacements.push_back(bytes);
+}
+
+void UnitSim::SetLiveFrame(const std::optional<std::array<uint8_t, 24>>& frame) {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->heldFrame = frame;
 }
 
 void UnitSim::Unplug() {

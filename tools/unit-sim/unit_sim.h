@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace unitsim {
@@ -126,6 +127,10 @@ public:
     std::vector<Request> TakeRequests();
     // Requests received with a right checksum and answered or acted on.
     int AnsweredCount() const;
+    // Requests received (any checksum) since the start, unlike the log, and those of
+    // them the unit is done with: their reply, if any, has gone out in full.
+    int ReceivedCount() const;
+    int HandledCount() const;
 
     FirmwareState Firmware() const;
     bool Streaming() const;
@@ -137,8 +142,11 @@ public:
     // the bytes written once they are in the port's receive queue (waiting at most
     // 200 ms for that), or -1 once unplugged.
     int SendRaw(const void* bytes, size_t size);
-    // The next reply is replaced by exactly these bytes.
+    // The next reply not yet replaced goes out as exactly these bytes (nothing for an
+    // empty vector): each call replaces one more reply.
     void ReplaceNextReply(const std::vector<uint8_t>& bytes);
+    // Every live frame, polled or streamed, is this one; nothing: the engine's again.
+    void SetLiveFrame(const std::optional<std::array<uint8_t, 24>>& frame);
     // Unplugs now (see above); returns once done.
     void Unplug();
 

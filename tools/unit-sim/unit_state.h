@@ -31,13 +31,16 @@ struct UnitSim::State {
     std::array<std::vector<uint8_t>, BLOCK_COUNT> images;
     std::deque<Request> requests;
     int answered = 0;
+    int received = 0;  // requests logged since the start
+    int handled = 0;   // of those, the ones whose reply, if any, has gone out in full
     FirmwareState firmware;
     bool streaming = false;
     Clock::time_point nextFrameAt;
     std::array<uint8_t, LIVE_FRAME_SIZE> lastFrame{};
     EngineModel engine;
     Clock::time_point engineTime;
-    std::optional<std::vector<uint8_t>> replacement;
+    std::deque<std::vector<uint8_t>> replacements;
+    std::optional<std::array<uint8_t, LIVE_FRAME_SIZE>> heldFrame;
 
     // The request being gathered; the answering thread's alone.
     std::vector<uint8_t> pending;

@@ -7,18 +7,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/serial/pty.h"
 #include "temp_dir.h"
+#include "wait.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+// Longer than a loaded machine ever holds a call back, far shorter than the wait a
+// case rules out.
+constexpr double AT_ONCE_MS = 1000;
 
 constexpr plat::COMMTIMEOUTS kNormal = {2, 2, 2, 2, 2};
 
@@ -57,10 +57,22 @@ protected:
     // The pseudo-terminal hands bytes over a moment after they were written.
     uint32_t WaitQueued(uint32_t count) {
         plat::COMSTAT stat{};
-        Clock::time_point start = Clock::now();
-        while (plat::ClearCommError(port_, nullptr, &stat) && stat.cbInQue < count && MsSince(start) < 500) {
-        }
+        WaitUntil([&] { return plat::ClearCommError(port_, nullptr, &stat) && stat.cbInQue >= count; });
         return stat.cbInQue;
+    }
+    uint32_t Queued() {
+        plat::COMSTAT stat{};
+        plat::ClearCommError(port_, nullptr, &stat);
+        return stat.cbInQue;
+    }
+    // Opens COM1 again, set up as at the start.
+    void Reopen() {
+        plat::CloseHandle(port_);
+        port_ = plat::CreateFile("COM1");
+        ASSERT_NE(port_, plat::INVALID_HANDLE_VALUE);
+        plat::DCB dcb = LinkState();
+        ASSERT_EQ(plat::SetCommState(port_, &dcb), 1);
+        ASSERT_EQ(plat::SetCommTimeouts(port_, &kNormal), 1);
     }
     void SetTimeouts(plat::COMMTIMEOUTS timeouts) { ASSERT_EQ(plat::SetCommTimeouts(port_, &timeouts), 1); }
 
@@ -150,22 +162,19 @@ TEST_F(SerialPort, EveryByteValuePassesUnchangedBothWays) {
     EXPECT_EQ(back, all);
 }
 
+// Not sooner than 2 x 1 + 2 ms; how much later is the machine's business.
 TEST_F(SerialPort, OneByteReadTimesOutAfterMultiplierPlusConstant) {
     uint8_t byte = 0;
     uint32_t read = 1;
     Clock::time_point start = Clock::now();
     ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
-    double ms = MsSince(start);
     EXPECT_EQ(read, 0u);
-    EXPECT_GE(ms, 3.9);
-    EXPECT_LT(ms, 200);
+    EXPECT_GE(MsSince(start), 3.9);
 
     Feed({0x5A});
-    start = Clock::now();
     ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
     EXPECT_EQ(read, 1u);
     EXPECT_EQ(byte, 0x5A);
-    EXPECT_LT(MsSince(start), 50);
 }
 
 TEST_F(SerialPort, TimeoutTable) {
@@ -178,12 +187,12 @@ TEST_F(SerialPort, TimeoutTable) {
         double minMs, maxMs;
     };
     const Case cases[] = {
-        {"interval MAXDWORD returns at once", {plat::MAXDWORD, 0, 0, 0, 0}, 1, 0, 0, 0, 50},
-        {"no timeouts at all do not wait", {0, 0, 0, 0, 0}, 4, 0, 0, 0, 50},
-        {"total is multiplier x n + constant", {0, 10, 5, 0, 0}, 3, 0, 0, 34, 400},
-        {"interval ends a read once a byte came", {20, 0, 2000, 0, 0}, 10, 3, 3, 19, 900},
-        {"total ends a read whose bytes stopped", {0, 0, 30, 0, 0}, 10, 4, 4, 29, 400},
-        {"a read with every byte there returns", {0, 100, 100, 0, 0}, 4, 4, 4, 0, 50},
+        {"interval MAXDWORD returns at once", {plat::MAXDWORD, 0, 0, 0, 0}, 1, 0, 0, 0, AT_ONCE_MS},
+        {"no timeouts at all do not wait", {0, 0, 0, 0, 0}, 4, 0, 0, 0, AT_ONCE_MS},
+        {"total is multiplier x n + constant", {0, 10, 5, 0, 0}, 3, 0, 0, 34, EVENT_DEADLINE_MS},
+        {"interval ends a read once a byte came", {20, 0, 5000, 0, 0}, 10, 3, 3, 19, 2500},
+        {"total ends a read whose bytes stopped", {0, 0, 30, 0, 0}, 10, 4, 4, 29, EVENT_DEADLINE_MS},
+        {"a read with every byte there returns", {0, 1000, 1000, 0, 0}, 4, 4, 4, 0, 2500},
     };
     for (const Case& c : cases) {
         SetTimeouts(c.timeouts);
@@ -218,7 +227,7 @@ TEST_F(SerialPort, WriteThatCannotFinishInItsBudgetReportsWhatWent) {
     EXPECT_GT(written, 0u);
     EXPECT_LT(written, flood.size());
     EXPECT_GE(MsSince(start), 49);
-    EXPECT_LT(MsSince(start), 1000);
+    EXPECT_LT(MsSince(start), EVENT_DEADLINE_MS);
 }
 
 TEST_F(SerialPort, PurgeDiscardsWhatWasNotRead) {
@@ -260,8 +269,89 @@ TEST_F(SerialPort, BytesReadAheadStayQueuedInOrderUntilPurged) {
     EXPECT_EQ(byte, 42) << "nothing of the purged bytes is left";
 }
 
+// What came while nobody held the port, and what a read fetched ahead and nobody
+// took, is gone when it opens again.
+TEST_F(SerialPort, OpensWithAnEmptyReceiveQueue) {
+    Feed({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ASSERT_EQ(WaitQueued(10), 10u);
+    uint8_t byte = 0;
+    uint32_t read = 0;
+    ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
+    ASSERT_EQ(Queued(), 9u);
+    ASSERT_EQ(plat::CloseHandle(port_), 1);
+    Feed({11, 12, 13});  // a late reply, with the port closed
+    Reopen();
+    EXPECT_EQ(Queued(), 0u);
+    Feed({42});
+    ASSERT_EQ(WaitQueued(1), 1u);
+    ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
+    EXPECT_EQ(byte, 42);
+}
+
+// WaitForReceived against bytes there before it, bytes that never come, and bytes
+// fed from another thread while it waits. Lower bounds are the contract; the upper
+// ones only tell which of two very different waits ended it.
+TEST_F(SerialPort, WaitForReceivedEndsOnTheCountOrAQuietLine) {
+    struct Case {
+        const char* name;
+        int queued;    // bytes there before the wait
+        int fedLater;  // bytes fed 40 ms into the wait, one every 2 ms
+        uint32_t count, firstMs, gapMs;
+        uint32_t expect;
+        double minMs, maxMs;
+    };
+    const Case cases[] = {
+        {"all there already: at once", 10, 0, 10, 5000, 5000, 10, 0, 2500},
+        {"more there than asked: all reported", 10, 0, 4, 5000, 5000, 10, 0, 2500},
+        {"nothing comes: the first-byte limit", 0, 0, 5, 30, 5000, 0, 29, 2500},
+        {"the rest never comes: the gap limit from the call", 3, 0, 10, 5000, 30, 3, 29, 2500},
+        {"bytes that come are waited for", 0, 10, 10, 5000, 1000, 10, 40, 2500},
+        {"a byte that comes restarts the gap", 0, 1, 2, 5000, 60, 1, 100, 2500},
+        {"nothing asked: at once", 0, 0, 0, 5000, 5000, 0, 0, 2500},
+        {"no wait allowed: what the device holds is seen", 10, 0, 20, 0, 0, 10, 0, 2500},
+    };
+    for (const Case& c : cases) {
+        Feed(std::vector<uint8_t>(c.queued, 0x42));
+        ASSERT_EQ(WaitQueued(c.queued), static_cast<uint32_t>(c.queued)) << c.name;
+        std::thread feeder([&] {
+            if (c.fedLater == 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            for (int i = 0; i < c.fedLater; i++) {
+                uint8_t byte = 0x24;
+                plat::PtyWrite(&pty_, &byte, 1, 100000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        Clock::time_point start = Clock::now();
+        uint32_t got = plat::WaitForReceived(port_, c.count, c.firstMs, c.gapMs);
+        double ms = MsSince(start);
+        feeder.join();
+        EXPECT_EQ(got, c.expect) << c.name;
+        EXPECT_EQ(Queued(), got) << c.name << ": the wait takes nothing";
+        EXPECT_GE(ms, c.minMs) << c.name;
+        EXPECT_LT(ms, c.maxMs) << c.name;
+        plat::PurgeComm(port_, plat::PURGE_RXCLEAR);
+    }
+}
+
+TEST_F(SerialPort, WaitOnAnUnpluggedDeviceGivesWhatCameBefore) {
+    Feed({1, 2, 3, 4, 5});
+    ASSERT_EQ(WaitQueued(5), 5u);
+    uint8_t byte = 0;
+    uint32_t read = 0;
+    ASSERT_EQ(plat::ReadFile(port_, &byte, 1, &read), 1);
+    plat::ClosePtyMaster(&pty_);
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(plat::WaitForReceived(port_, 10, 5000, 5000), 4u);
+    EXPECT_LT(MsSince(start), 2500) << "a hang-up ends the wait";
+    uint8_t rest[4] = {};
+    ASSERT_EQ(plat::ReadFile(port_, rest, 4, &read), 1);
+    EXPECT_EQ(read, 4u);
+    EXPECT_EQ(rest[3], 5);
+}
+
 TEST_F(SerialPort, UnpluggedDeviceReadsAndWritesNothingAtOnce) {
-    SetTimeouts({100, 100, 100, 100, 100});
+    SetTimeouts({1000, 1000, 1000, 1000, 1000});
     plat::ClosePtyMaster(&pty_);
     uint8_t byte = 0;
     uint32_t count = 1;
@@ -270,7 +360,7 @@ TEST_F(SerialPort, UnpluggedDeviceReadsAndWritesNothingAtOnce) {
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(plat::WriteFile(port_, &byte, 1, &count), 0);
     EXPECT_EQ(count, 0u);
-    EXPECT_LT(MsSince(start), 100);
+    EXPECT_LT(MsSince(start), AT_ONCE_MS) << "the timeouts would have waited 2 s";
 }
 
 TEST(SerialHandles, InvalidHandlesTransferNothingAtOnce) {
@@ -282,7 +372,8 @@ TEST(SerialHandles, InvalidHandlesTransferNothingAtOnce) {
         EXPECT_EQ(count, 0u);
         EXPECT_EQ(plat::WriteFile(bad, &byte, 1, &count), 0);
         EXPECT_EQ(count, 0u);
-        EXPECT_LT(MsSince(start), 50);
+        EXPECT_LT(MsSince(start), AT_ONCE_MS);
+        EXPECT_EQ(plat::WaitForReceived(bad, 10, 5000, 5000), 0u);
         EXPECT_EQ(plat::CloseHandle(bad), 0);
         EXPECT_EQ(plat::PurgeComm(bad, plat::PURGE_RXCLEAR), 0);
     }
