@@ -37,6 +37,7 @@ void ResetPageState() {
     gSelFirstCol = gSelLastCol = gSelFirstRow = gSelLastRow = 0;
     gCurvePos = gCurveAnchor = gCurveSelFirst = gCurveSelLast = 0;
     gIatCalMin = gIatCalMax = 0;
+    gActiveTempCurve = 0;
     gEditBoxOpen = 0;
     gPendingKey = PendingKey{};
     gEraseCount = 0;
