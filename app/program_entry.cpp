@@ -19,6 +19,7 @@
 #include "platform/ui/resource_types.h"
 #include "platform/ui/window.h"
 #include "resources/command_ids.h"
+#include "views/dashboard.h"
 #include "views/grid_editors.h"
 
 char gMainClassName[MAIN_CLASS_NAME_SIZE];
@@ -43,7 +44,7 @@ const ClassRow kEditorClasses[] = {
     {"KNOCKCALIBRATION", plat::DefWindowProc, 0xB0B0B0}, {"TEMPCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
     {"TEMPCORRECTION", plat::DefWindowProc, 0xB0B0B0},   {"MAFCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
     {"MAFREVERSE", plat::DefWindowProc, 0xB0B0B0},       {"LOGVIEWER", plat::DefWindowProc, 0xFFFFFF},
-    {"DASHVIEWER", plat::DefWindowProc, 0xFFFFFF},
+    {"DASHVIEWER", DashViewerWndProc, 0xFFFFFF},
 };
 
 void CreateWorkingFolders() {
