@@ -14,6 +14,7 @@ int gSelFirstCol, gSelLastCol, gSelFirstRow, gSelLastRow;
 int gCurvePos, gCurveAnchor;
 int gCurveSelFirst, gCurveSelLast;
 int gIatCalMin, gIatCalMax;
+int gActiveTempCurve;
 int gEditBoxOpen;
 PendingKey gPendingKey;
 int gEraseCount;
@@ -28,6 +29,20 @@ void MarkVisitedCell(int row, int column) {
 
 void ClearVisitedCells() {
     std::memset(gVisitedGrid, 0, sizeof gVisitedGrid);
+}
+
+void ResetPageState() {
+    gCurrentPage = PAGE_PARAMETERS;
+    gCursorCol = gCursorRow = gAnchorCol = gAnchorRow = 0;
+    gSelFirstCol = gSelLastCol = gSelFirstRow = gSelLastRow = 0;
+    gCurvePos = gCurveAnchor = gCurveSelFirst = gCurveSelLast = 0;
+    gIatCalMin = gIatCalMax = 0;
+    gActiveTempCurve = 0;
+    gEditBoxOpen = 0;
+    gPendingKey = PendingKey{};
+    gEraseCount = 0;
+    gTraceOn = gAutomapOn = 0;
+    ClearVisitedCells();
 }
 
 void NormalizeSelection() {

@@ -21,6 +21,10 @@ extern int gCurvePos, gCurveAnchor;
 extern int gCurveSelFirst, gCurveSelLast;
 extern int gIatCalMin, gIatCalMax;
 
+// The temperature curve that takes the keyboard's edits on page 4: 0 the IAT
+// calibration, any other value the IAT correction. The curve last clicked sets it.
+extern int gActiveTempCurve;
+
 // 1 while an in-place cell edit box is open.
 extern int gEditBoxOpen;
 
@@ -47,5 +51,9 @@ extern int32_t gVisitedGrid[VISITED_GRID_SIZE * VISITED_GRID_SIZE];
 // Marks one cell; a cell outside the 24 x 20 map grid is never marked.
 void MarkVisitedCell(int row, int column);
 void ClearVisitedCells();
+
+// Puts every value above back to its start: page 1, both selections at 0, no edit
+// box and no pending key, no erase allowed, Trace and automapping off, no marks.
+void ResetPageState();
 
 void NormalizeSelection();
