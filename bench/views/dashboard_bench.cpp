@@ -1,36 +1,17 @@
-// The dashboard's costs against references measured in the same run:
-// - its whole paint (nine gauges, 800 x 678) as the connection tick asks for it,
-//   over the previous picture ("over") and cleared first, as it is after a page
-//   switch ("cleared"), beside a window of the same size whose paint only fills its
-//   surface ("x_fill"). It repaints at every 20-ms tick, so its goal is at most 1/40
-//   of the tick ("tick_share" at most 0.025, 0.5 ms);
-// - the connected program with page 11 shown: the stand-in unit in a process of its
-//   own, paced at 115,200 baud, and the CPU time of all of this process's threads
-//   over 10 s as a share of one core ("core_share"; goal under 0.05), beside the
-//   same program on page 1, which the tick does not repaint ("page1_share"). A run
-//   in which the link did not stay connected gives no figure; after three such runs
-//   the benchmark fails.
+// The dashboard's whole paint (nine gauges, 800 x 678) as the connection tick asks
+// for it, over the previous picture ("erase_count:0") and cleared first, as it is
+// after a page switch ("erase_count:1"), beside a window of the same size whose paint
+// only fills its surface ("x_fill": the paint's cost as a multiple of that fill).
+// Between two paints the frame changes, as it does between two ticks, and the fill
+// changes its colour, so both have something to show. The dashboard repaints at
+// every 20-ms tick, so its goal is at most 1/40 of the tick ("tick_share" at most
+// 0.025, 0.5 ms). The connected program on page 11 is a case of bench/app.
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <string>
-#include <thread>
 
-#include "app/main_window.h"
-#include "app/page_switching.h"
-#include "app/program_entry.h"
-#include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
-#include "link/connection_tick.h"
-#include "link/link_state.h"
 #include "link/packets.h"
 #include "model/calibration.h"
 #include "platform/gdi/gdi.h"
@@ -39,10 +20,6 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/test_drivers.h"
 #include "platform/ui/window.h"
-#include "resources/command_ids.h"
-#include "resources/resources.h"
-#include "serial_ports.h"
-#include "temp_dir.h"
 #include "views/dashboard.h"
 #include "views/palette.h"
 
@@ -52,29 +29,19 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTickSeconds = 0.020;
 constexpr int kWidth = 800, kHeight = 678;
-constexpr int kConnectedSeconds = 10;
-constexpr int kConnectedAttempts = 3;
-
-bool sFailed = false;
-
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-plat::Hbrush sFillBrush;
+plat::Hbrush sFillBrushes[2];
+int sPaints = 0;
 
 intptr_t FillProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message != plat::WM_PAINT) return plat::DefWindowProc(hwnd, message, wParam, lParam);
     plat::PaintStruct ps;
     plat::BeginPaint(hwnd, &ps);
     plat::Rect all{0, 0, kWidth, kHeight};
-    plat::FillRect(ps.dc, &all, sFillBrush);
+    plat::FillRect(ps.dc, &all, sFillBrushes[sPaints++ % 2]);
     plat::EndPaint(hwnd, &ps);
     return 0;
 }
@@ -115,7 +82,8 @@ struct Windows {
 const Windows& PaintWindows() {
     static Windows w = [] {
         CreatePalette();
-        sFillBrush = plat::CreateSolidBrush(0x405060);
+        sFillBrushes[0] = plat::CreateSolidBrush(0x405060);
+        sFillBrushes[1] = plat::CreateSolidBrush(0x506070);
         Register("BENCHFRAME", plat::DefWindowProc);
         Register("DASHVIEWER", DashViewerWndProc);
         Register("BENCHFILL", FillProc);
@@ -142,6 +110,25 @@ void PaintOnce(plat::Hwnd hwnd) {
     plat::UpdateWindow(hwnd);
 }
 
+// The next tick's frame: every needle a little further or back.
+void NextFrame() {
+    int step = sPaints++ % 2 == 0 ? 1 : -1;
+    gLiveFrame.rpm = static_cast<int16_t>(gLiveFrame.rpm + 150 * step);
+    gLiveFrame.speed = static_cast<int16_t>(gLiveFrame.speed + 5 * step);
+    gLiveFrame.mapRaw = static_cast<int16_t>(gLiveFrame.mapRaw + 60 * step);
+    gLiveFrame.mafInRaw = static_cast<int16_t>(gLiveFrame.mafInRaw + 80 * step);
+    gLiveFrame.mafOutRaw = static_cast<int16_t>(gLiveFrame.mafOutRaw + 80 * step);
+    gLiveFrame.throttleRaw = static_cast<int16_t>(gLiveFrame.throttleRaw + 90 * step);
+    gLiveFrame.iatRaw = static_cast<int16_t>(gLiveFrame.iatRaw + 100 * step);
+    gLiveFrame.afrRaw = static_cast<int16_t>(gLiveFrame.afrRaw + 120 * step);
+    gLiveFrame.injDuty = static_cast<uint8_t>(gLiveFrame.injDuty + 4 * step);
+}
+
+void PaintDashboard(plat::Hwnd dash) {
+    NextFrame();
+    PaintOnce(dash);
+}
+
 template <typename Work>
 double SecondsOf(Work work, int repeats) {
     Clock::time_point start = Clock::now();
@@ -154,9 +141,9 @@ double SecondsOf(Work work, int repeats) {
 void BM_DashboardPaint(benchmark::State& state) {
     const Windows& w = PaintWindows();
     gEraseCount = static_cast<int>(state.range(0));
-    for (auto _ : state) PaintOnce(w.dash);
+    for (auto _ : state) PaintDashboard(w.dash);
     double fill = SecondsOf([&] { PaintOnce(w.fill); }, 200);
-    double paint = SecondsOf([&] { PaintOnce(w.dash); }, 200);
+    double paint = SecondsOf([&] { PaintDashboard(w.dash); }, 200);
     state.counters["tick_share"] = paint / kTickSeconds;
     state.counters["x_fill"] = paint / fill;
     state.counters["fill_ms"] = fill * 1000.0;
@@ -164,133 +151,9 @@ void BM_DashboardPaint(benchmark::State& state) {
     gEraseCount = 0;
 }
 
-// The stand-in unit as a process of its own, reached through a link in a folder of
-// its own; stopped as Ctrl+C stops it.
-class UnitProcess {
-public:
-    UnitProcess() : link_(folder_.File("unit")) {
-        char* args[] = {const_cast<char*>(TARNWICK_UNIT_SIM), const_cast<char*>("--link"), link_.data(), nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, TARNWICK_UNIT_SIM, &quiet, nullptr, args, environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&quiet);
-    }
-    ~UnitProcess() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGINT);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    UnitProcess(const UnitProcess&) = delete;
-    UnitProcess& operator=(const UnitProcess&) = delete;
-
-    // True once the link is there, within a generous deadline.
-    bool Ready() const {
-        Clock::time_point start = Clock::now();
-        while (pid_ > 0 && !std::filesystem::is_symlink(link_)) {
-            if (Seconds(start) > 10) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return pid_ > 0;
-    }
-    const std::string& Link() const { return link_; }
-
-private:
-    TempDir folder_;
-    std::string link_;
-    pid_t pid_ = 0;
-};
-
-// The program's own loop, as WinMain runs it, for that many seconds.
-void RunProgramLoop(double seconds) {
-    Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    plat::Msg msg;
-    while (Clock::now() < end && plat::GetMessage(&msg, nullptr, 0, 0)) HandleLoopMessage(&msg);
-}
-
-// Connected again when a loaded machine let the link go idle, as "Connect" would.
-bool Connect() {
-    Clock::time_point start = Clock::now();
-    while (!gConnected || gLinkIdle) {
-        if (Seconds(start) > 20) return false;
-        if (gLinkIdle) ConnectLink();
-        RunProgramLoop(0.05);
-    }
-    return true;
-}
-
-struct Share {
-    double process = 0, mainThread = 0;
-    bool connected = false;
-};
-
-// CPU time of the whole process and of the main thread over the run, per second.
-Share MeasureShare(int page) {
-    Share share;
-    if (!Connect()) return share;
-    SwitchPage(page);
-    RunProgramLoop(0.5);  // the page shown and settled
-    double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    Clock::time_point start = Clock::now();
-    RunProgramLoop(kConnectedSeconds);
-    double wall = Seconds(start);
-    share.process = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / wall;
-    share.mainThread = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / wall;
-    share.connected = gConnected && !gLinkIdle;  // an idle link stays idle: it never dropped
-    return share;
-}
-
-Share MeasureConnected(int page, int* dropped) {
-    Share share;
-    for (int attempt = 0; attempt < kConnectedAttempts; ++attempt) {
-        share = MeasureShare(page);
-        if (share.connected) break;
-        ++*dropped;
-    }
-    return share;
-}
-
-void BM_ConnectedDashboardCpuShare(benchmark::State& state) {
-    UnitProcess unit;
-    if (!unit.Ready()) {
-        sFailed = true;
-        state.SkipWithError("the stand-in unit did not start");
-        return;
-    }
-    TempDir folder;  // no configuration files
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    PointSerialPorts({{1, unit.Link()}});
-    plat::LoadString(&gProgramResources, IDS_MAIN_CLASS, gMainClassName, sizeof gMainClassName);
-    RegisterWindowClasses(&gProgramResources);
-    ClearCalibration();
-    CreateMainWindow(&gProgramResources, plat::SW_SHOW);
-    for (auto _ : state) {
-        int dropped = 0;
-        Share dash = MeasureConnected(PAGE_DASHBOARD, &dropped);
-        Share page1 = MeasureConnected(PAGE_PARAMETERS, &dropped);
-        state.counters["dropped_runs"] = dropped;
-        if (!dash.connected || !page1.connected) {
-            sFailed = true;
-            state.SkipWithError("the link was not connected throughout");
-            break;
-        }
-        state.counters["core_share"] = dash.process;
-        state.counters["main_thread_share"] = dash.mainThread;
-        state.counters["page1_share"] = page1.process;
-        state.counters["dashboard_share"] = dash.process - page1.process;
-    }
-    plat::DestroyWindow(gMainWindow);
-    gMainWindow = nullptr;
-    std::filesystem::current_path(previous);
-}
-
 }  // namespace
 
 BENCHMARK(BM_DashboardPaint)->Arg(0)->Arg(1)->ArgName("erase_count")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConnectedDashboardCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -298,5 +161,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return sFailed ? 1 : 0;
+    return 0;
 }
