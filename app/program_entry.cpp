@@ -20,6 +20,7 @@
 #include "platform/ui/window.h"
 #include "resources/command_ids.h"
 #include "views/curve_editors.h"
+#include "views/dashboard.h"
 #include "views/grid_editors.h"
 
 char gMainClassName[MAIN_CLASS_NAME_SIZE];
@@ -49,7 +50,7 @@ const ClassRow kEditorClasses[] = {
     {"MAFCALIBRATION", MafCalibrationWndProc, 0xB0B0B0},
     {"MAFREVERSE", MafReverseWndProc, 0xB0B0B0},
     {"LOGVIEWER", plat::DefWindowProc, 0xFFFFFF},
-    {"DASHVIEWER", plat::DefWindowProc, 0xFFFFFF},
+    {"DASHVIEWER", DashViewerWndProc, 0xFFFFFF},
 };
 
 void CreateWorkingFolders() {
