@@ -34,6 +34,10 @@ namespace {
 constexpr uint32_t CHILD = plat::WS_CHILD | plat::WS_VISIBLE;
 constexpr int TITLE_SIZE = 256;
 constexpr int BACK_SURFACE_WIDTH = 1600, BACK_SURFACE_HEIGHT = 1200;
+// The status lines centre their text at x 85 of the panel, as 150-pixel fields at x 10
+// would, but reach out to the panel's left margin: the widest text the link shows,
+// "(downloading meth-map...)", is 162 pixels in gFontSmall.
+constexpr int STATUS_LINE_X = 2, STATUS_LINE_WIDTH = 166;
 
 struct PageButtonRow {
     const char* caption;
@@ -102,8 +106,8 @@ void CreateLivePanel() {
     Child("STATIC", "", plat::SS_LEFT, 2, 12, 176, 334, frame);
     for (int k = 0; k < LIVE_VALUE_COUNT; k++)
         Child("STATIC", kLiveLabels[k], plat::SS_RIGHT, 10, 8 + 20 * k, 80, 24, frame);
-    gConnectionLine = Child("STATIC", "", plat::SS_CENTER, 10, 276, 150, 20, frame);
-    gActivityLine = Child("STATIC", "", plat::SS_CENTER, 10, 304, 150, 20, frame);
+    gConnectionLine = Child("STATIC", "", plat::SS_CENTER, STATUS_LINE_X, 276, STATUS_LINE_WIDTH, 20, frame);
+    gActivityLine = Child("STATIC", "", plat::SS_CENTER, STATUS_LINE_X, 304, STATUS_LINE_WIDTH, 20, frame);
     plat::SendMessage(gConnectionLine, plat::WM_SETFONT, reinterpret_cast<uintptr_t>(gFontSmall), 0);
     plat::SendMessage(gActivityLine, plat::WM_SETFONT, reinterpret_cast<uintptr_t>(gFontSmall), 0);
     for (int k = 0; k < LIVE_VALUE_COUNT; k++)

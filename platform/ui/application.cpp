@@ -50,16 +50,19 @@ void SetLook(QApplication* app) {
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
     // The default control font, as the controls' class fonts: a control then has
-    // it from its creation, without a font change (and its events) of its own.
-    for (const char* control : {"QAbstractButton", "QGroupBox", "QLabel", "QLineEdit", "QComboBox"})
+    // it from its creation, without a font change (and its events) of its own. An
+    // opened drop-down list draws its items in Qt's "QComboMenuItem" class font,
+    // which a platform theme may set.
+    for (const char* control : {"QAbstractButton", "QGroupBox", "QLabel", "QLineEdit", "QComboBox", "QComboMenuItem"})
         QApplication::setFont(DefaultControlFont()->font, control);
 }
 
 }  // namespace
 
 bool detail::PreFilterEvent(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) NoteKeyState(event);
     if (InputHeld()) return HoldInputEvent(event);
-    return RouteKeyEvent(receiver, event);
+    return RouteKeyEvent(receiver, event) || RouteMouseEvent(receiver, event);
 }
 
 int detail::DeliveryDepth() {

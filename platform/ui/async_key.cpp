@@ -1,5 +1,6 @@
-// The asynchronous Enter key: polled while a long loop holds the thread, it lets
-// the window system's events run while swallowing all user input, and notes Enter.
+// The asynchronous Enter key: its presses and releases are noted whenever they
+// arrive; polled while a long loop holds the thread, it lets the window system's
+// events run while swallowing all user input.
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -44,17 +45,22 @@ bool detail::InputHeld() {
     return gHolding;
 }
 
+// Only the window system's own key events count: a key the loop hands to a control
+// was noted when it arrived.
+void detail::NoteKeyState(const QEvent* event) {
+    if (!event->spontaneous() || !IsEnter(event)) return;
+    if (event->type() == QEvent::KeyPress) {
+        gEnterDown = true;
+        gEnterPressed = true;
+    } else if (!static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
+        gEnterDown = false;
+    }
+}
+
 bool detail::HoldInputEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (IsEnter(event)) {
-            gEnterDown = true;
-            gEnterPressed = true;
-        }
-        return true;
-    case QEvent::KeyRelease:
-        if (IsEnter(event) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) gEnterDown = false;
-        return true;
+    case QEvent::KeyRelease: return true;
     case QEvent::Close:
         // Refused, so the window stays.
         event->ignore();

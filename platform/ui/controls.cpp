@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include <strings.h>
 
@@ -26,10 +28,11 @@ namespace plat::detail {
 namespace {
 
 // An etched frame with its caption; it paints no background inside, so whatever
-// lies beneath shows through.
-class GroupBoxWidget : public QWidget {
+// lies beneath shows through. A QGroupBox only for its class font (the caption is
+// its own, never the box's title).
+class GroupBoxWidget : public QGroupBox {
 public:
-    explicit GroupBoxWidget(QWidget* parent) : QWidget(parent) {}
+    explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {}
     void SetCaption(const QString& caption) {
         caption_ = caption;
         update();
@@ -140,23 +143,38 @@ QCheckBox* NewCheckBox(Window* window, const QString& text, QWidget* parent) {
     return box;
 }
 
+// A blank static paints a plain face (the program lays them behind its controls); one
+// with text draws only the text over what lies beneath, so its field never cuts into
+// a face of another colour (the live panel's raised band).
+void ShowFaceWhileBlank(QLabel* label, const QString& text) {
+    label->setAutoFillBackground(text.isEmpty());
+}
+
 QLabel* NewStatic(Window* window, const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     uint32_t kind = window->style & CONTROL_KIND_MASK;
     Qt::Alignment horizontal = kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    // Every static of the program is a one-line field: its text is never wrapped.
     label->setAlignment(horizontal | Qt::AlignTop);
-    label->setWordWrap(kind != SS_ICON);
-    label->setAutoFillBackground(true);
+    ShowFaceWhileBlank(label, text);
     // Statics take no clicks: they fall through to the window beneath.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (kind != SS_ICON) label->setText(text);
     return label;
 }
 
-QComboBox* NewComboBox(QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(false);
-    return combo;
+// A drop-down list that the wheel moves only while it is dropped down: then its
+// list, a pop-up of its own, takes the wheel; closed, it lets the wheel pass.
+class ComboBoxWidget : public QComboBox {
+public:
+    explicit ComboBoxWidget(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+bool IsControlMouseMessage(uint32_t message) {
+    return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_CONTEXTMENU;
 }
 
 int CopyText(const std::string& text, uintptr_t size, intptr_t buffer) {
@@ -184,11 +202,14 @@ void SetText(Window* window, const char* text) {
     case Kind::Button:
     case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(s); break;
     case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(s); break;
-    case Kind::Static:
+    case Kind::Static: {
         // Shown on the screen now, without processing any message.
-        static_cast<QLabel*>(window->widget)->setText(s);
-        window->widget->repaint();
+        auto* label = static_cast<QLabel*>(window->widget);
+        ShowFaceWhileBlank(label, s);
+        label->setText(s);
+        label->repaint();
         break;
+    }
     case Kind::Edit: {
         auto* edit = static_cast<QLineEdit*>(window->widget);
         edit->setText(s);
@@ -283,11 +304,13 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
         widget = edit;
         break;
     }
-    case Kind::ComboBox: widget = NewComboBox(parent); break;
+    case Kind::ComboBox: widget = new ComboBoxWidget(parent); break;
     default: return nullptr;
     }
     widget->setFocusPolicy(window->kind == Kind::Static || window->kind == Kind::GroupBox ? Qt::NoFocus
                                                                                            : Qt::ClickFocus);
+    // A control's mouse input is its own: what it leaves is not passed to its parent.
+    if (TakesMouseInput(window)) widget->setAttribute(Qt::WA_NoMousePropagation);
     window->text = text != nullptr ? text : "";
     return widget;
 }
@@ -308,6 +331,10 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
         DeliverKeyToControl(window->widget, message, wParam, lParam, window->kind != Kind::Edit);
         return 0;
     default: break;
+    }
+    if (IsControlMouseMessage(message)) {
+        if (TakesMouseInput(window)) DeliverMouseToControl(window, message, wParam, lParam);
+        return 0;
     }
     bool button = window->kind == Kind::Button || window->kind == Kind::CheckBox;
     if (button && message >= BM_GETCHECK && message <= BM_SETSTATE) return ButtonMessage(window, message, wParam);

@@ -41,8 +41,12 @@ public:
     ModalScope& operator=(const ModalScope&) = delete;
 };
 
-// Key routing and the asynchronous Enter key (key_routing.cpp, async_key.cpp).
+// Key and mouse routing and the asynchronous Enter key (key_routing.cpp,
+// mouse_routing.cpp, async_key.cpp).
 bool RouteKeyEvent(QObject* receiver, QEvent* event);
+bool RouteMouseEvent(QObject* receiver, QEvent* event);
+// Notes a press or release of Enter (any key event may come).
+void NoteKeyState(const QEvent* event);
 bool HoldInputEvent(QEvent* event);
 bool InputHeld();
 // Delivers a key message to a standard control's widget as typed.

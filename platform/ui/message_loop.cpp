@@ -1,6 +1,5 @@
 // The message queue and the program's loop: getting, translating, dispatching,
 // sending and posting messages, and serving the queue from nested loops.
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -159,10 +158,10 @@ bool detail::TakeQueued(Msg* msg, bool remove) {
     return true;
 }
 
+// One service event waits at a time. Posting it wakes a loop that waits, and while
+// it waits no loop goes to sleep, so nothing else needs waking.
 void detail::RequestService() {
-    if (QCoreApplication::instance() == nullptr) return;
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
-    if (gServicePending) return;
+    if (gServicePending || QCoreApplication::instance() == nullptr) return;
     gServicePending = true;
     QCoreApplication::postEvent(Agent(), new QEvent(kServiceEvent));
 }

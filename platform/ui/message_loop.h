@@ -23,6 +23,16 @@
 //   inside the client area (also with no button down), and a move still waiting is
 //   replaced by the newer one. With CS_DBLCLKS a quick second press arrives as
 //   WM_LBUTTONDBLCLK (WM_RBUTTONDBLCLK) instead of the down message.
+// - Mouse input on a button, check box, edit or drop-down list is queued too, as the
+//   button messages (double clicks included, the middle button as WM_MBUTTON*),
+//   WM_MOUSEMOVE while a button is held (also outside the control, after a press on
+//   it) and WM_CONTEXTMENU; DispatchMessage hands it to the control, which acts on it
+//   then (takes the focus, presses, toggles, drops its list, places the caret). So
+//   every key and click reaches its window in the order it arrived, however long
+//   the loop was held. While a pop-up is open (a dropped list, a menu) a click that
+//   waited in the queue lands outside it: its press closes the pop-up and the rest
+//   of that click is dropped. A control passes on nothing to its parent. Input on
+//   the menu bar, and the wheel, go straight to where they point.
 // - SendMessage calls the window's procedure now and gives its result; PostMessage
 //   queues the message and returns at once. A handle that names no window gets
 //   nothing: SendMessage gives 0, PostMessage 0, DispatchMessage 0.
@@ -42,10 +52,10 @@
 //   a window that has one; every other message does nothing and gives 0.
 // - GetAsyncKeyState(VK_RETURN) works while a long loop holds the thread: each call
 //   processes the window system's waiting events, swallowing all user input (keys,
-//   mouse, wheel, closing) except that it notes presses and releases of Enter (main
-//   or keypad); no message is dispatched meanwhile. The result has ASYNC_KEY_DOWN
-//   while Enter is down and ASYNC_KEY_PRESSED when it was pressed since the previous
-//   call, which the call clears. Any other key gives 0.
+//   mouse, wheel, closing); no message is dispatched meanwhile. Presses and releases
+//   of Enter (main or keypad) are noted whenever they arrive, in a call or not. The
+//   result has ASYNC_KEY_DOWN while Enter is down and ASYNC_KEY_PRESSED when it was
+//   pressed since the previous call, which the call clears. Any other key gives 0.
 // - CloseOnTerminationSignals(window): from then on SIGINT, SIGTERM and SIGHUP no
 //   longer end the process; their handler only notes them (platform/system/signals.h;
 //   one the process was started with ignored stays ignored).

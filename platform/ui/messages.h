@@ -5,8 +5,11 @@
 //   HIWORD(wParam) (0 from menus and from a click, BN_CLICKED; 1 from an
 //   accelerator), the control's handle in lParam (0 from menus and accelerators).
 // - Mouse messages: x in the low and y in the high 16 bits of lParam, client
-//   coordinates read as unsigned words; wParam holds MK_LBUTTON, MK_RBUTTON,
-//   MK_SHIFT and MK_CONTROL as they were when the message arose.
+//   coordinates read as unsigned words (a standard control dragged out of has
+//   negative ones, as signed words); wParam holds MK_LBUTTON, MK_RBUTTON,
+//   MK_MBUTTON, MK_SHIFT and MK_CONTROL as they were when the message arose.
+// - WM_CONTEXTMENU: the window in wParam, the pointer's screen position packed as a
+//   mouse message's in lParam, or -1 when the keyboard asked for the menu.
 // - WM_KEYDOWN / WM_KEYUP: the virtual key in wParam and the key data in lParam
 //   (KeyData below); WM_CHAR: the typed character in wParam, the key's data in lParam.
 //   Letters and digits have their capital ASCII codes as virtual keys ('A', '0');
@@ -47,6 +50,10 @@ constexpr uint32_t WM_LBUTTONDBLCLK = 0x0143;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0144;
 constexpr uint32_t WM_RBUTTONUP = 0x0145;
 constexpr uint32_t WM_RBUTTONDBLCLK = 0x0146;
+constexpr uint32_t WM_MBUTTONDOWN = 0x0147;
+constexpr uint32_t WM_MBUTTONUP = 0x0148;
+constexpr uint32_t WM_MBUTTONDBLCLK = 0x0149;
+constexpr uint32_t WM_CONTEXTMENU = 0x014A;
 constexpr uint32_t WM_COMMAND = 0x0150;
 constexpr uint32_t WM_TIMER = 0x0151;
 constexpr uint32_t WM_INITDIALOG = 0x0152;
@@ -89,6 +96,7 @@ constexpr uintptr_t MK_SHIFT = 0x01;
 constexpr uintptr_t MK_CONTROL = 0x02;
 constexpr uintptr_t MK_LBUTTON = 0x10;
 constexpr uintptr_t MK_RBUTTON = 0x20;
+constexpr uintptr_t MK_MBUTTON = 0x40;
 
 // Virtual keys that are not a letter or a digit.
 constexpr uint32_t VK_BACK = 0x08;

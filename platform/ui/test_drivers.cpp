@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -37,6 +38,13 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
                                       Qt::KeyboardModifiers mods, int timestamp);
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
                                     const QString& text, bool autorep, ushort count);
+// The window system's own entry point for the wheel (queued, as a wheel arrives).
+class Q_GUI_EXPORT QWindowSystemInterface {
+public:
+    static bool handleWheelEvent(QWindow* window, const QPointF& local, const QPointF& global, QPoint pixelDelta,
+                                 QPoint angleDelta, Qt::KeyboardModifiers mods, Qt::ScrollPhase phase,
+                                 Qt::MouseEventSource source);
+};
 QT_END_NAMESPACE
 
 namespace plat {
@@ -121,6 +129,12 @@ int CopyOut(const QString& text, char* buffer, int size) {
 
 QMenu* ActiveMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The drop-down list whose list is open: its pop-up is a child window of the list.
+QComboBox* DroppedList() {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup != nullptr ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
 }
 
 QAction* FindAction(QMenu* menu, uint16_t command) {
@@ -222,6 +236,21 @@ void SimulateClick(Hwnd hwnd, int x, int y) {
     SimulateMouse(hwnd, WM_LBUTTONUP, x, y, 0);
 }
 
+void SimulateWheel(Hwnd hwnd, int x, int y, int delta) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return;
+    QWidget* top = window->widget->window();
+    QPointer<QWindow> target = top->windowHandle();
+    if (target == nullptr) return;
+    QPoint local = window->widget->mapTo(top, QPoint(x, y));
+    QPoint global = top->mapToGlobal(local);
+    Queue([target, local, global, delta] {
+        if (target == nullptr) return;
+        QWindowSystemInterface::handleWheelEvent(target, local, global, QPoint(), QPoint(0, delta), Qt::NoModifier,
+                                                 Qt::NoScrollPhase, Qt::MouseEventNotSynthesized);
+    });
+}
+
 void PumpMessages() {
     int idle = 0;
     for (int round = 0; round < 1000 && idle < 2; ++round) idle = ProcessOnce() ? 0 : idle + 1;
@@ -270,6 +299,7 @@ int SaveWindowPicture(Hwnd hwnd, const char* path) {
 
 int GetActiveModalKind() {
     if (ActiveMenu() != nullptr) return MODAL_POPUP_MENU;
+    if (DroppedList() != nullptr) return MODAL_DROPPED_LIST;
     QWidget* modal = QApplication::activeModalWidget();
     if (qobject_cast<QMessageBox*>(modal) != nullptr) return MODAL_MESSAGE_BOX;
     if (qobject_cast<QFileDialog*>(modal) != nullptr) return MODAL_FILE_DIALOG;
@@ -283,6 +313,11 @@ int GetActiveModalText(char* buffer, int size) {
         for (QAction* action : menu->actions()) lines << (action->isSeparator() ? QStringLiteral("-") : action->text());
         return CopyOut(lines.join(QLatin1Char('\n')), buffer, size);
     }
+    if (QComboBox* list = DroppedList()) {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i) lines << list->itemText(i);
+        return CopyOut(lines.join(QLatin1Char('\n')), buffer, size);
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) return CopyOut(box->text(), buffer, size);
     if (modal != nullptr) return CopyOut(modal->windowTitle(), buffer, size);
@@ -290,15 +325,21 @@ int GetActiveModalText(char* buffer, int size) {
 }
 
 int GetActiveModalRect(Rect* rect) {
-    QWidget* modal = ActiveMenu() != nullptr ? static_cast<QWidget*>(ActiveMenu()) : QApplication::activeModalWidget();
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* modal = popup != nullptr ? popup : QApplication::activeModalWidget();
     if (modal == nullptr || rect == nullptr) return 0;
     QRect r = modal->frameGeometry();
     *rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return 1;
 }
 
+PixelImage RenderActivePopup() {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup != nullptr ? FromImage(popup->grab().toImage()) : PixelImage{};
+}
+
 int CloseActiveModal(intptr_t result) {
-    if (ActiveMenu() != nullptr) {
+    if (QApplication::activePopupWidget() != nullptr) {
         CloseMenus();
         return 1;
     }

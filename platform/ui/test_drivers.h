@@ -20,7 +20,8 @@
 //   gives what the screen shows of the window at this moment, without repainting.
 //   Pixels are 0x00BBGGRR; an image of a missing window is empty.
 // - The modal answers act on the modal window open now: a message box, a dialog of
-//   the layer, a file dialog or a pop-up menu; each gives 0 when there is none.
+//   the layer, a file dialog, a pop-up menu or the opened list of a drop-down list;
+//   each gives 0 when there is none.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t charac
 void SimulateMouse(Hwnd window, uint32_t message, int x, int y, uintptr_t keyFlags);
 // A left click: press and release at one point.
 void SimulateClick(Hwnd window, int x, int y);
+// The wheel turned by notches (one notch is 120, positive away from the user) with
+// the pointer at client coordinates of the window.
+void SimulateWheel(Hwnd window, int x, int y, int delta);
 
 void PumpMessages();
 void PumpMessagesFor(uint32_t milliseconds);
@@ -59,14 +63,17 @@ PixelImage ScreenImage(Hwnd hwnd);
 // Saves RenderWindow as a PNG file; 1 on success.
 int SaveWindowPicture(Hwnd hwnd, const char* path);
 
-enum ModalKind { MODAL_NONE, MODAL_MESSAGE_BOX, MODAL_DIALOG, MODAL_FILE_DIALOG, MODAL_POPUP_MENU };
+enum ModalKind { MODAL_NONE, MODAL_MESSAGE_BOX, MODAL_DIALOG, MODAL_FILE_DIALOG, MODAL_POPUP_MENU, MODAL_DROPPED_LIST };
 int GetActiveModalKind();
-// The message box's text, the dialog's title, or the menu's item texts one a line.
+// The message box's text, the dialog's title, or the menu's or list's item texts one
+// a line.
 int GetActiveModalText(char* buffer, int size);
-// The open modal window's or pop-up menu's outer rectangle on the screen.
+// The open modal window's, pop-up menu's or opened list's outer rectangle on the screen.
 int GetActiveModalRect(Rect* rect);
+// The open pop-up menu or opened list as it is drawn now (empty when there is none).
+PixelImage RenderActivePopup();
 // Clicks the message box button of that result, ends the dialog with it, cancels a
-// file dialog or closes a pop-up menu.
+// file dialog or closes a pop-up menu or an opened list.
 int CloseActiveModal(intptr_t result);
 // Chooses the item with that command in the open pop-up menu (or its sub-menus).
 int ChooseActiveMenuItem(uint16_t command);

@@ -42,10 +42,14 @@
 //   and BM_GETCHECK set and give its check (1 checked). CB_ADDSTRING appends an item
 //   and gives its index without selecting it; CB_SETCURSEL of an index with no item
 //   leaves no selection and gives CB_ERR; CB_GETCURSEL gives CB_ERR (-1) with none.
+//   A closed drop-down list ignores the mouse wheel; its opened list scrolls under it.
 //   An EDIT without ES_AUTOHSCROLL takes, from typing and pasting, no more text than
-//   fits its width in its font. A STATIC takes no clicks: they fall through to the
-//   window beneath it. WM_SETFONT (font in wParam) and WM_GETFONT set and give a
-//   control's font.
+//   fits its width in its font. A STATIC without text paints its field in the
+//   button-face colour 0xF0F0F0; one with text draws only the text, over whatever
+//   lies beneath it, on one line at the top of its field, never wrapped (text wider
+//   than the field is cut off at its edges). A STATIC takes no clicks: they fall
+//   through to the window beneath it. WM_SETFONT (font in wParam) and
+//   WM_GETFONT set and give a control's font.
 // - The default control font (controls without WM_SETFONT) is bold Liberation Sans
 //   with a 13-pixel em; its digits are 7 pixels wide.
 #pragma once

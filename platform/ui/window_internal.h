@@ -81,6 +81,10 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent);
 intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // A control's notification (BN_CLICKED) to its parent.
 void NotifyParent(Window* window, uint16_t code);
+// The controls that act on the mouse (buttons, check boxes, edits, drop-down lists)
+// get it through the queue (mouse_routing.cpp).
+bool TakesMouseInput(const Window* window);
+void DeliverMouseToControl(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Paint state (platform/gdi/painting.cpp).
 void ResetSurface(Window* window);

@@ -1,7 +1,9 @@
 // The main window as start-up builds it: configuration files, title, layout, the
-// status lines and the timers.
+// live-value panel and its status lines, input in the order it came, and the timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "model/setting_keys.h"
+#include "platform/gdi/painting.h"
+#include "views/palette.h"
 #include "program_fixture.h"
 
 namespace {
@@ -84,8 +88,9 @@ TEST_F(MainWindow, PageButtonsPanelAndConnectStandWhereTheLayoutSays) {
     EXPECT_EQ(TextOf(gPageButton[8]), "LS Switches");
     for (int k = 0; k < LIVE_VALUE_COUNT; k++) ExpectPlace(gLiveValueControls[k], 100, 8 + 20 * k, 50, 20, "value " + std::to_string(k));
     ExpectPlace(plat::GetParent(gLiveValueControls[0]), 10, 332, 180, 348, "panel frame");
-    ExpectPlace(gConnectionLine, 10, 276, 150, 20, "connection line");
-    ExpectPlace(gActivityLine, 10, 304, 150, 20, "activity line");
+    // The status lines are centred at x 85 like the rest, and wide enough for every text.
+    ExpectPlace(gConnectionLine, 2, 276, 166, 20, "connection line");
+    ExpectPlace(gActivityLine, 2, 304, 166, 20, "activity line");
     ExpectPlace(gConnectButton, 10, 682, 180, 20, "Connect");
     ExpectPlace(gPageContainer[PAGE_PARAMETERS], 200, 6, 804, 680, "page 1");
     ExpectPlace(gPageContainer[PAGE_FUEL_CORRECTION], 200, 6, 804, 691, "page 3");
@@ -100,6 +105,103 @@ TEST_F(MainWindow, StatusLinesShowWhatTheLogicWrites) {
     EXPECT_EQ(TextOf(gConnectionLine), "Search COM3...");
 }
 
+// Every text the link, the recording and the firmware update show on the status
+// lines (the widest of each printed form), on its line.
+struct StatusText {
+    StatusLine line;
+    const char* text;
+};
+
+const StatusText kStatusTexts[] = {
+    {STATUS_CONNECTION_LINE, "Search COM16..."},
+    {STATUS_CONNECTION_LINE, "Wrong HW/SW version"},
+    {STATUS_CONNECTION_LINE, "Not connected"},
+    {STATUS_CONNECTION_LINE, "Disconnected"},
+    {STATUS_CONNECTION_LINE, "connected"},
+    {STATUS_CONNECTION_LINE, "not connected"},
+    {STATUS_CONNECTION_LINE, "Logged: 5991"},
+    {STATUS_CONNECTION_LINE, "Wrong F.W. version"},
+    {STATUS_ACTIVITY_LINE, "COM16: FAILED"},
+    {STATUS_ACTIVITY_LINE, "(uploading header...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading e-map...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading f-map...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading meth-map...)"},
+    {STATUS_ACTIVITY_LINE, "(uploading sensors...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading header...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading e-map...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading f-map...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading meth-map...)"},
+    {STATUS_ACTIVITY_LINE, "(downloading sensors...)"},
+    {STATUS_ACTIVITY_LINE, "Logging. Press Enter."},
+    {STATUS_ACTIVITY_LINE, "(update: step 1...)"},
+    {STATUS_ACTIVITY_LINE, "(update: step 2...)"},
+    {STATUS_ACTIVITY_LINE, "(update:  100%)"},
+};
+
+// The columns and rows that hold the text's black pixels.
+struct TextInk {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+
+TextInk InkOfText(const plat::PixelImage& image) {
+    TextInk ink;
+    for (int y = 0; y < image.height; y++) {
+        for (int x = 0; x < image.width; x++) {
+            if (image.At(x, y) != 0x000000) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+TEST_F(MainWindow, EveryStatusTextShowsWholeOnOneLineOfItsField) {
+    StartProgram();
+    RunProgramLoop(50);  // the window is on the screen
+    plat::Hdc dc = plat::GetDC(gMainWindow);
+    plat::SelectObject(dc, gFontSmall);
+    for (const StatusText& s : kStatusTexts) {
+        plat::Hwnd field = s.line == STATUS_CONNECTION_LINE ? gConnectionLine : gActivityLine;
+        plat::Rect client;
+        plat::GetClientRect(field, &client);
+        plat::Point extent{};
+        plat::GetTextExtentPoint(dc, s.text, static_cast<int>(std::strlen(s.text)), &extent);
+        EXPECT_LE(extent.x, client.right) << s.text << " fits its field";
+        SetStatusLine(s.line, s.text);
+        TextInk ink = InkOfText(plat::ScreenImage(field));
+        ASSERT_GE(ink.right, 0) << s.text;
+        EXPECT_GT(ink.left, 0) << s.text << ": not cut on the left";
+        EXPECT_LT(ink.right, client.right - 1) << s.text << ": not cut on the right";
+        EXPECT_GE(ink.right - ink.left + 1, extent.x - 3) << s.text << ": shown whole";
+        EXPECT_LT(ink.bottom - ink.top, extent.y) << s.text << ": one line";
+    }
+    plat::ReleaseDC(gMainWindow, dc);
+}
+
+// The panel's raised top band (its first 12 rows inside the frame's edge) runs
+// unbroken over the first row's label and value: each of its rows has one colour
+// but for the text's black.
+TEST_F(MainWindow, TheLivePanelsTopBandRunsUnbrokenOverTheFirstRow) {
+    StartProgram();
+    gConnected = 1;
+    RefreshLivePanel();
+    RunProgramLoop(50);
+    plat::Hwnd frame = plat::GetParent(gLiveValueControls[0]);
+    plat::PixelImage panel = plat::ScreenImage(frame);
+    ASSERT_EQ(panel.width, 180);
+    for (int y = 3; y < 12; y++) {
+        plat::Colorref band = panel.At(95, y);  // between the labels and the values
+        for (int x = 4; x < 176; x++) {
+            plat::Colorref c = panel.At(x, y);
+            if (c == 0x000000) continue;
+            EXPECT_EQ(c, band) << "row " << y << ", column " << x;
+        }
+    }
+    gConnected = 0;
+}
+
 TEST_F(MainWindow, TheTimersRunTheSearchAndThePageReader) {
     StartProgram();
     gHeader.KNOCKFUEL = 0;
@@ -110,6 +212,36 @@ TEST_F(MainWindow, TheTimersRunTheSearchAndThePageReader) {
     EXPECT_EQ(TextOf(gConnectionLine), "Search COM0...") << "timer 1 searched port 0";
     EXPECT_EQ(TextOf(gActivityLine), "COM0: FAILED");
     EXPECT_EQ(gHeader.KNOCKFUEL, 17) << "timer 2 applied the page shown";
+}
+
+// The Parameters page's edit of a header word.
+plat::Hwnd ParametersEdit(int word) {
+    for (int i = 0; i < gParametersControls.table->count; i++) {
+        const PageControl& row = gParametersControls.table->rows[i];
+        if (row.word == word && row.kind == PAGE_EDIT) return gParametersControls.handles[i];
+    }
+    return nullptr;
+}
+
+// Digits typed and a page button clicked while the loop is held reach the program in
+// that order: the page switch applies the whole number.
+TEST_F(MainWindow, KeysTypedBeforeAPageButtonClickAreAppliedByThePageSwitch) {
+    StartProgram();
+    plat::Hwnd rpm = ParametersEdit(HEADER_WORD(REV2x_RPMON));
+    ASSERT_NE(rpm, nullptr);
+    plat::SetWindowText(rpm, "");
+    RunProgramLoop(100);  // the window is active, as the user sees it
+    plat::SetFocus(rpm);
+    for (char c : {'4', '5'}) plat::SimulateKeyStroke(static_cast<uint32_t>(c), 0, static_cast<uint32_t>(c));
+    RunProgramLoop(100);
+    for (char c : {'0', '0'}) plat::SimulateKeyStroke(static_cast<uint32_t>(c), 0, static_cast<uint32_t>(c));
+    plat::SimulateClick(gPageButton[PAGE_LS_SWITCHES], 20, 10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (gCurrentPage != PAGE_LS_SWITCHES && std::chrono::steady_clock::now() < deadline) RunProgramLoop(20);
+    EXPECT_EQ(gCurrentPage, PAGE_LS_SWITCHES);
+    EXPECT_EQ(gHeader.REV2x_RPMON, 4500);
+    EXPECT_EQ(gHeader.REV2x_RPMOFF, 4500);
+    EXPECT_EQ(TextOf(rpm), "4500");
 }
 
 TEST(LivePanel, SwitchStatesAsLetters) {

@@ -1,8 +1,10 @@
 // Standard controls: notifications to the parent by handle, the group box that
-// swallows them, pressed and checked states, the drop-down list with no selection,
-// the edit that takes no more than fits, static text shown at once, and focus.
+// swallows them, pressed and checked states, the drop-down list with no selection
+// that only its opened list lets the wheel move, the edit that takes no more than
+// fits, the control font everywhere, static text on one line shown at once, and focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "window_fixture.h"
@@ -115,6 +117,64 @@ TEST_F(Controls, ADropDownListHasNoSelectionUntilOneIsSetAndLosesItForAMissingIt
     EXPECT_LT(r.bottom, 40) << "the given height is the opened list's";
 }
 
+// The wheel over a closed list, also one with the focus, changes nothing; opened, the
+// list scrolls under the wheel and the choice waits for a click.
+TEST_F(Controls, OnlyAnOpenedDropDownListTakesTheWheel) {
+    const char* items[] = {"1/2", "1", "2", "3", "4", "6", "8", "16", "32", "64", "60-2"};
+    Hwnd list = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 90, 100);
+    for (const char* item : items) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(item));
+    SendMessage(list, CB_SETCURSEL, 10, 0);
+    PumpMessages();
+    SetFocus(main_);
+    for (int delta : {120, -120, 360}) {
+        SimulateWheel(list, 20, 10, delta);
+        PumpMessages();
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 10) << "closed, wheel " << delta;
+    }
+    EXPECT_EQ(GetFocus(), main_) << "the wheel gave it no focus";
+    SetFocus(list);
+    SimulateWheel(list, 20, 10, 120);
+    PumpMessages();
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 10) << "closed with the focus";
+
+    // More items than the screen holds, so that the opened list can scroll.
+    for (int i = 0; i < 100; i++) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("x"));
+    SimulateClick(list, 20, 10);
+    PumpMessages();
+    ASSERT_EQ(GetActiveModalKind(), MODAL_DROPPED_LIST);
+    Rect opened{};
+    ASSERT_EQ(GetActiveModalRect(&opened), 1);
+    PixelImage before = RenderActivePopup();
+    Point centre{(opened.left + opened.right) / 2, (opened.top + opened.bottom) / 2};
+    ScreenToClient(list, &centre);
+    SimulateWheel(list, centre.x, centre.y, 120);
+    PumpMessages();
+    EXPECT_NE(RenderActivePopup().pixels, before.pixels) << "the opened list scrolled";
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 10);
+    CloseActiveModal(0);
+    PumpMessages();
+    EXPECT_EQ(GetActiveModalKind(), MODAL_NONE);
+}
+
+// A click that waited behind the one that dropped a list down lands outside the
+// opened list: it closes the list and presses nothing.
+TEST_F(Controls, AClickQueuedBehindTheOneThatOpensAListOnlyClosesIt) {
+    Hwnd list = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 90, 100);
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("Volts"));
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("BAR"));
+    Hwnd button = Child("BUTTON", "LS Switches", BS_PUSHBUTTON, 200, 10, 180, 24);
+    PumpMessages();
+    SimulateClick(list, 20, 10);
+    SimulateClick(button, 20, 10);
+    PumpMessages();
+    EXPECT_EQ(GetActiveModalKind(), MODAL_NONE);
+    EXPECT_EQ(Count(main_, WM_COMMAND), 0);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    SimulateClick(button, 20, 10);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_COMMAND), 1) << "the next click presses it";
+}
+
 TEST_F(Controls, AnEditWithoutScrollingTakesNoMoreThanFitsWhileSetTextTakesAll) {
     Hwnd cell = Child("EDIT", "", WS_BORDER, 10, 10, 37, 20);
     Hwnd wide = Child("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 40, 37, 20);
@@ -134,16 +194,91 @@ TEST_F(Controls, AnEditWithoutScrollingTakesNoMoreThanFitsWhileSetTextTakesAll) 
     EXPECT_EQ(std::string(small), "1234");
 }
 
+// The press, the drag and the release come through the queue to the edit, also
+// while the pointer is outside it, to the left (negative positions).
+TEST_F(Controls, ADragOutOfAnEditSelectsWhatItPassed) {
+    Hwnd edit = Child("EDIT", "12345", WS_BORDER, 60, 10, 80, 20);
+    PumpMessages();
+    SimulateMouse(edit, WM_LBUTTONDOWN, 70, 10, 0);
+    SimulateMouse(edit, WM_MOUSEMOVE, 30, 10, MK_LBUTTON);
+    SimulateMouse(edit, WM_MOUSEMOVE, -40, 10, MK_LBUTTON);
+    PumpMessages();
+    SimulateMouse(edit, WM_LBUTTONUP, -40, 10, 0);
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), edit);
+    SimulateKeyStroke('9', 0, '9');
+    PumpMessages();
+    EXPECT_EQ(Text(edit), "9") << "the whole text was selected and typed over";
+}
+
+// The width of the black text in an image, within the given rows (all when none).
+int TextWidth(const PixelImage& image, int top = 0, int bottom = -1) {
+    Ink ink;
+    if (bottom < 0) bottom = image.height;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            Colorref c = image.At(x, y);
+            if ((c & 0xFF) > 0x40 || ((c >> 8) & 0xFF) > 0x40 || ((c >> 16) & 0xFF) > 0x40) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink.Empty() ? 0 : ink.right - ink.left + 1;
+}
+
+// One text in a label, as a group box's caption, in a closed drop-down list and in
+// its opened list: the same width wherever it stands, the control font's.
+TEST_F(Controls, GroupCaptionsAndOpenedListsShowTheControlFont) {
+    const char* text = "MAP Settings";
+    Hwnd label = Child("STATIC", text, SS_LEFT, 10, 10, 150, 20);
+    Hwnd group = Child("BUTTON", text, BS_GROUPBOX, 10, 40, 200, 60);
+    Hwnd list = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 110, 150, 100);
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(text));
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("-"));
+    SendMessage(list, CB_SETCURSEL, 0, 0);
+    PumpMessages();
+    int width = TextWidth(RenderWindow(label));
+    ASSERT_GT(width, 40);
+    EXPECT_EQ(TextWidth(RenderWindow(group), 0, 14), width) << "the group's caption";
+    EXPECT_EQ(TextWidth(RenderWindow(list)), width) << "the closed list";
+    SendMessage(list, CB_SETCURSEL, 1, 0);
+    SimulateClick(list, 20, 10);
+    PumpMessages();
+    ASSERT_EQ(GetActiveModalKind(), MODAL_DROPPED_LIST);
+    PixelImage opened = RenderActivePopup();
+    EXPECT_EQ(TextWidth(opened, 2, opened.height / 2), width) << "the opened list";
+    CloseActiveModal(0);
+    PumpMessages();
+}
+
+// A blank static is a plain face; with text it shows the text alone over the
+// window beneath (white here), on the screen before the call returns.
 TEST_F(Controls, StaticTextIsOnTheScreenWhenSetWithoutProcessingMessages) {
     Hwnd line = Child("STATIC", "", SS_CENTER, 10, 10, 150, 20);
     PumpMessages();
     constexpr Colorref kFace = 0xF0F0F0;
     EXPECT_TRUE(InkOf(ScreenImage(line), kFace).Empty());
     SetWindowText(line, "(uploading e-map...)");
-    Ink ink = InkOf(ScreenImage(line), kFace);
+    Ink ink = InkOf(ScreenImage(line), kWhite);
     ASSERT_FALSE(ink.Empty());
     EXPECT_NEAR((ink.left + ink.right) / 2, 75, 3) << "centred";
+    EXPECT_LT(ink.right - ink.left, 140) << "the text alone";
     EXPECT_EQ(Text(line), "(uploading e-map...)");
+    SetWindowText(line, "");
+    EXPECT_TRUE(InkOf(ScreenImage(line), kFace).Empty()) << "blank again: a plain face";
+}
+
+// A text wider than its field stays on one line and fills the field, cut off.
+TEST_F(Controls, AStaticNeverWrapsItsText) {
+    for (uint32_t align : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
+        Hwnd field = Child("STATIC", "(downloading meth-map...)", align, 10, 10, 80, 60);
+        PumpMessages();
+        Ink ink = InkOf(ScreenImage(field), kWhite);
+        ASSERT_FALSE(ink.Empty()) << align;
+        EXPECT_LT(ink.bottom, 20) << "one line, style " << align;
+        EXPECT_GE(ink.right - ink.left, 72) << "the field's width, style " << align;
+        DestroyWindow(field);
+    }
 }
 
 TEST_F(Controls, ClicksOnAStaticFallThroughToTheButtonBeneath) {

@@ -1,8 +1,12 @@
-// The message loop: order of messages, quitting, closing, timers that never pile
-// up and keep firing in a message box, the Enter key polled while the thread is
-// held, and the close that a termination signal asks for.
+// The message loop: order of messages and of input, waking for what arrives,
+// quitting, closing, timers that never pile up and keep firing in a message box,
+// the Enter key polled while the thread is held, and the close that a termination
+// signal asks for.
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/system/system.h"
 #include "platform/ui/dialogs.h"
@@ -26,6 +30,76 @@ TEST_F(Loop, PostedMessagesComeInOrderAndQuitComesAfterThem) {
     EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 3u);
+}
+
+// Keys typed and a click made while the loop is held (a block upload sleeps): the
+// click on the button applies the page after the edit has taken the keys.
+TEST_F(Loop, InputReachesItsWindowsInTheOrderItArrived) {
+    Hwnd page = Child("BUTTON", "", BS_GROUPBOX, 10, 10, 200, 100);
+    Hwnd edit = Child("EDIT", "", WS_BORDER, 10, 20, 80, 20, page);
+    Hwnd button = Child("BUTTON", "LS Switches", BS_PUSHBUTTON, 10, 150, 180, 24);
+    std::string textAtClick;
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.message != WM_COMMAND || m.lParam != reinterpret_cast<intptr_t>(button)) return false;
+        char text[32];
+        GetWindowText(edit, text, sizeof text);
+        textAtClick = text;
+        EnableWindow(page, 0);
+        ShowWindow(page, SW_HIDE);
+        SetFocus(main_);
+        return false;
+    });
+    PumpMessages();
+    SetFocus(edit);
+    SimulateKeyStroke('4', 0, '4');
+    SimulateKeyStroke('5', 0, '5');
+    PumpMessages();
+    SimulateKeyStroke('0', 0, '0');
+    SimulateKeyStroke('0', 0, '0');
+    SimulateClick(button, 20, 10);
+    // The window system hands everything over at once; the click waits its turn.
+    Msg msg{};
+    ASSERT_EQ(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE), 1);
+    EXPECT_EQ(CountQueuedMessages(edit, WM_KEYDOWN), 2);
+    EXPECT_EQ(CountQueuedMessages(button, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(Count(main_, WM_COMMAND), 0) << "not clicked before the keys were dispatched";
+    PumpMessages();
+    EXPECT_EQ(textAtClick, "4500");
+    char text[32];
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "4500");
+    EXPECT_EQ(Count(main_, WM_COMMAND), 1);
+}
+
+// Input that arrives while GetMessage waits wakes it, message by message: all of it
+// comes long before a timer set to fire seconds later.
+TEST_F(Loop, AWaitingGetMessageWakesForEveryMessageThatArrives) {
+    SetFocus(main_);
+    PumpMessages();
+    SetTimer(main_, 7, 5000, nullptr);
+    SimulateKeyStroke('A', 0, 'a');
+    SimulateKeyStroke('B', 0, 'b');
+    std::vector<uint32_t> got;
+    Msg msg{};
+    for (int i = 0; i < 4 && GetMessage(&msg, nullptr, 0, 0); i++) got.push_back(msg.message);
+    KillTimer(main_, 7);
+    EXPECT_EQ(got, (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP}));
+}
+
+// A modal loop serves what waited before it opened and what is posted while it runs.
+TEST_F(Loop, AMessageBoxServesMessagesPostedBeforeAndDuringIt) {
+    std::vector<uintptr_t> served;
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.message != WM_APP) return false;
+        served.push_back(m.wParam);
+        EXPECT_EQ(GetActiveModalKind(), MODAL_MESSAGE_BOX) << "message " << m.wParam;
+        if (m.wParam == 1) PostMessage(main_, WM_APP, 2, 0);
+        if (m.wParam == 2) CloseActiveModal(IDOK);
+        return true;
+    });
+    PostMessage(main_, WM_APP, 1, 0);
+    EXPECT_EQ(MessageBox(main_, "text", "Error", MB_OK), IDOK);
+    EXPECT_EQ(served, (std::vector<uintptr_t>{1, 2}));
 }
 
 TEST_F(Loop, MessagesToAWindowThatIsGoneAreDropped) {
@@ -183,6 +257,26 @@ TEST_F(Loop, TheEnterKeyIsSeenWhileTheThreadIsHeldAndOtherInputIsSwallowed) {
     PumpMessages();
     EXPECT_EQ(Count(main_, WM_COMMAND), 0) << "the click was swallowed";
     EXPECT_EQ(Count(main_, WM_KEYDOWN), 0) << "the keys were swallowed";
+}
+
+// A recording stopped by Enter sees the press in a poll; the release comes after the
+// recording, while the loop runs. The next recording must find Enter up.
+TEST_F(Loop, TheEnterKeyIsNotedWhereverItsPressOrReleaseArrives) {
+    SetFocus(main_);
+    PumpMessages();
+    GetAsyncKeyState(VK_RETURN);
+    SimulateKey(VK_RETURN, 0, '\r', true);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_DOWN | ASYNC_KEY_PRESSED) << "pressed in a poll";
+    SimulateKey(VK_RETURN, 0, '\r', false);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_KEYUP), 1) << "the release went to the program as usual";
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0) << "released outside any poll";
+    // A whole stroke outside any poll: up again, pressed once since the last poll.
+    SimulateKeyStroke(VK_RETURN, 0, '\r');
+    PumpMessages();
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_PRESSED);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
+    EXPECT_EQ(Count(main_, WM_KEYDOWN), 1);
 }
 
 }  // namespace
