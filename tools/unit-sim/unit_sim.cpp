@@ -17,6 +17,7 @@ constexpr int64_t READ_WAIT_US = 2000;
 constexpr int64_t WRITE_WAIT_US = 200000;
 constexpr auto PARTIAL_REQUEST_LIMIT = std::chrono::milliseconds(50);
 constexpr auto RAW_DELIVERY_LIMIT = std::chrono::milliseconds(200);
+constexpr uint8_t START_STREAM_COMMAND = 0x20;
 
 Clock::duration WireTime(size_t bytes) {
     std::chrono::duration<double, std::micro> wire(static_cast<double>(bytes) * BYTE_TIME_US);
@@ -133,10 +134,12 @@ void TakeByte(UnitSim::State& s, uint8_t byte, Clock::time_point now) {
     HandleRequest(s, request);
 }
 
-// A stream that fell silent as asked sends no more frames. Called with the lock held.
+// A silent unit streams nothing, and a stream that fell silent as asked sends no
+// more frames. Called with the lock held.
 bool StreamSpent(const UnitSim::State& s) {
-    int limit = s.options.faults.streamStopAfter;
-    return limit >= 0 && s.streamFrames >= limit;
+    const Faults& faults = s.options.faults;
+    if (faults.silent && FaultsApply(faults, START_STREAM_COMMAND)) return true;
+    return faults.streamStopAfter >= 0 && s.streamFrames >= faults.streamStopAfter;
 }
 
 void SendStreamFrame(UnitSim::State& s) {

@@ -66,7 +66,7 @@ struct Identity {
 struct Faults {
     // 0: silence, noise, cut and delay apply to every command; else only to this one.
     uint8_t onlyCommand = 0;
-    bool silent = false;            // answers nothing
+    bool silent = false;            // answers and streams nothing
     std::vector<uint8_t> noise;     // sent before each reply
     int cutAfter = -1;              // each reply stops after this many bytes; -1: whole
     int delayMs = 0;                // waits this long before each reply
