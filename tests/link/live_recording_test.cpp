@@ -206,7 +206,7 @@ TEST_F(Recording, StopsTheTimersStartsAndEndsTheStreamAndShowsTheLogViewer) {
 TEST_F(Recording, PassRecordingDropsLowBoostAfterItsFirst21Records) {
     std::vector<Frame> frames;
     std::vector<int> kept;
-    for (int k = 0; k < 21; k++) frames.push_back(NumberedFrame(100 + k, k % 2 ? MAP_VACUUM : MAP_ZERO_BAR));
+    for (int k = 0; k < 21; k++) frames.push_back(NumberedFrame(100 + k, k % 2 ? MAP_ZERO_BAR : MAP_VACUUM));
     const int16_t later[] = {MAP_VACUUM, MAP_MINUS_HALF, MAP_BELOW_HALF, MAP_BELOW_HALF, MAP_ZERO_BAR, MAP_VACUUM};
     for (int k = 0; k < 6; k++) frames.push_back(NumberedFrame(200 + k, later[k]));
     for (int k = 0; k < 21; k++) kept.push_back(100 + k);
