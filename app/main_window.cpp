@@ -7,6 +7,7 @@
 #include "app/page_layouts.h"
 #include "app/page_switching.h"
 #include "app/program_entry.h"
+#include "app/services/page_state.h"
 #include "app/services/status_lines.h"
 #include "app/services/ui_hooks.h"
 #include "app/setting_pages.h"
@@ -124,6 +125,7 @@ void CreateBackSurface() {
 }  // namespace
 
 int CreateMainWindow(plat::Hinstance instance, int showCommand) {
+    ResetPageState();
     InstallWindowHooks();
     ReadConfiguration();
     gInstance = instance;

@@ -30,6 +30,19 @@ void ClearVisitedCells() {
     std::memset(gVisitedGrid, 0, sizeof gVisitedGrid);
 }
 
+void ResetPageState() {
+    gCurrentPage = PAGE_PARAMETERS;
+    gCursorCol = gCursorRow = gAnchorCol = gAnchorRow = 0;
+    gSelFirstCol = gSelLastCol = gSelFirstRow = gSelLastRow = 0;
+    gCurvePos = gCurveAnchor = gCurveSelFirst = gCurveSelLast = 0;
+    gIatCalMin = gIatCalMax = 0;
+    gEditBoxOpen = 0;
+    gPendingKey = PendingKey{};
+    gEraseCount = 0;
+    gTraceOn = gAutomapOn = 0;
+    ClearVisitedCells();
+}
+
 void NormalizeSelection() {
     gSelFirstCol = std::min(gAnchorCol, gCursorCol);
     gSelLastCol = std::max(gAnchorCol, gCursorCol);

@@ -48,4 +48,8 @@ extern int32_t gVisitedGrid[VISITED_GRID_SIZE * VISITED_GRID_SIZE];
 void MarkVisitedCell(int row, int column);
 void ClearVisitedCells();
 
+// Puts every value above back to its start: page 1, both selections at 0, no edit
+// box and no pending key, no erase allowed, Trace and automapping off, no marks.
+void ResetPageState();
+
 void NormalizeSelection();

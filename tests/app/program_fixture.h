@@ -42,9 +42,17 @@ protected:
         PointSerialPorts({});
     }
     void TearDown() override {
+        EndProgram();
+        std::filesystem::current_path(previousFolder_);
+    }
+    // Ends as the program does: the main window destroyed, its loop run until it
+    // takes the quit, so that nothing of this test waits in the queue for the next.
+    static void EndProgram() {
         if (gMainWindow) plat::DestroyWindow(gMainWindow);
         gMainWindow = nullptr;
-        std::filesystem::current_path(previousFolder_);
+        plat::Msg msg;
+        while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE) && msg.message != plat::WM_QUIT) {
+        }
     }
     // Builds the main window as start-up does; each test runs in a process of its own.
     void StartProgram() {

@@ -49,10 +49,7 @@ protected:
         gRefreshLivePanelHook = [] { sPanelRefreshes++; };
         gRedrawCurrentPageHook = [] { sRedraws++; };
         gAutomapStepHook = [] { sAutomapSteps++; };
-        gCurrentPage = PAGE_PARAMETERS;
-        gTraceOn = gAutomapOn = gEditBoxOpen = 0;
-        gAnchorCol = gAnchorRow = gCursorCol = gCursorRow = 0;
-        ClearVisitedCells();
+        ResetPageState();
     }
     void TearDown() override {
         ClosePort();
