@@ -26,8 +26,8 @@ uint8_t sFirmware[FIRMWARE_BUFFER_SIZE];
 
 // What is wrong with the file, and that the unit was left alone.
 int Refuse(char* problem, int size, const char* path, const char* what, const char* detail = "") {
-    std::snprintf(problem, static_cast<size_t>(size), "The firmware file %s %s%s.\nNothing was sent to the unit.",
-                  path, what, detail);
+    std::snprintf(problem, static_cast<size_t>(size), "The firmware file %s %s%s.\nNothing was sent to the unit.", path,
+                  what, detail);
     return -1;
 }
 

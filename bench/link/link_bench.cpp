@@ -132,7 +132,9 @@ void WriteFirmwareFile() {
         std::snprintf(path, static_cast<size_t>(size), "%s", sFirmwarePath.c_str());
         return 1;
     };
-    gMessageBoxHook = [](const char* text, const char*) { sFirmwareComplete = std::strcmp(text, "Update complete!") == 0; };
+    gMessageBoxHook = [](const char* text, const char*) {
+        sFirmwareComplete = std::strcmp(text, "Update complete!") == 0;
+    };
 }
 
 // As the firmware command runs it: the long timeouts around the update, then the

@@ -114,12 +114,24 @@ protected:
 TEST_F(Firmware, AcceptedUpdateSendsHeaderAndBlocksWithProgressAndPauses) {
     std::vector<unitsim::Request> requests = Update(64 + 4 * 1024);
     EXPECT_EQ(BytesOf(requests), ExpectedRequests(4));
-    const std::vector<std::string> expected = {
-        "A:(update: step 1...)", "pause 200",    "A:(update: step 2...)", "pause 200",
-        "A:(update:  0%)",       "pause 10",     "pause 10",              "A:(update:  25%)",
-        "pause 10",              "pause 10",     "A:(update:  50%)",      "pause 10",
-        "pause 10",              "A:(update:  75%)", "pause 10",          "pause 10",
-        "A:(update:  100%)",     "box Confirmation: Update complete!"};
+    const std::vector<std::string> expected = {"A:(update: step 1...)",
+                                               "pause 200",
+                                               "A:(update: step 2...)",
+                                               "pause 200",
+                                               "A:(update:  0%)",
+                                               "pause 10",
+                                               "pause 10",
+                                               "A:(update:  25%)",
+                                               "pause 10",
+                                               "pause 10",
+                                               "A:(update:  50%)",
+                                               "pause 10",
+                                               "pause 10",
+                                               "A:(update:  75%)",
+                                               "pause 10",
+                                               "pause 10",
+                                               "A:(update:  100%)",
+                                               "box Confirmation: Update complete!"};
     EXPECT_EQ(events_.All(), expected);
     unitsim::FirmwareState fw = sim_.Firmware();
     EXPECT_EQ(std::string(fw.header.begin(), fw.header.end()), file_.substr(0, 64));
@@ -144,13 +156,15 @@ TEST_F(Firmware, EveryStatusPathEndsWithItsMessage) {
     const Case cases[] = {
         {"begin refused", faults([](unitsim::Faults& f) { f.onlyCommand = 0x21, f.refuseStatus = 1; }), 1,
          "box Error: Update confirmation error!"},
-        {"silent unit", faults([](unitsim::Faults& f) { f.silent = true; }), 1, "box Error: Update confirmation error!"},
+        {"silent unit", faults([](unitsim::Faults& f) { f.silent = true; }), 1,
+         "box Error: Update confirmation error!"},
         {"header refused", faults([](unitsim::Faults& f) { f.onlyCommand = 0x22, f.refuseStatus = 1; }), 2,
          "box Error: Header confirmation error!"},
         {"block 2 refused four times", faults([](unitsim::Faults& f) { f.refuseBlock = 2, f.refuseBlockTimes = 4; }), 8,
          "box Error: Upload confirmation error!"},
-        {"block 2 accepted at its fourth try", faults([](unitsim::Faults& f) { f.refuseBlock = 2, f.refuseBlockTimes = 3; }),
-         9, "box Confirmation: Update complete!"},
+        {"block 2 accepted at its fourth try",
+         faults([](unitsim::Faults& f) { f.refuseBlock = 2, f.refuseBlockTimes = 3; }), 9,
+         "box Confirmation: Update complete!"},
     };
     for (const Case& c : cases) {
         sim_.SetFaults(c.faults);
@@ -180,7 +194,8 @@ TEST_F(Firmware, ARefusedBlockIsSentAgainUpToFourTimes) {
     sim_.SetFaults(faults);
     Update(64 + 4 * 1024);
     std::vector<std::string> tail(events_.All().end() - 3, events_.All().end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"A:(update:  75%)", "pause 10", "box Error: Upload confirmation error!"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"A:(update:  75%)", "pause 10", "box Error: Upload confirmation error!"}));
     EXPECT_EQ(events_.Count("A:(update:  75%)"), 4);
     EXPECT_FALSE(events_.Saw("A:(update:  100%)"));
 }

@@ -44,8 +44,8 @@ struct FrameFields {
 };
 
 Frame MakeFrame(const FrameFields& f) {
-    LiveFrame frame{f.switchStates, f.reserved, f.rpm,     f.speed,  f.mapRaw,   f.mafInRaw, f.mafOutRaw,
-                    f.throttleRaw,  f.iatRaw,   f.afrRaw,  f.injDuty, f.wgDuty,  f.fuelCorr, f.knockRaw};
+    LiveFrame frame{f.switchStates, f.reserved, f.rpm,    f.speed,   f.mapRaw, f.mafInRaw, f.mafOutRaw,
+                    f.throttleRaw,  f.iatRaw,   f.afrRaw, f.injDuty, f.wgDuty, f.fuelCorr, f.knockRaw};
     Frame bytes;
     std::memcpy(bytes.data(), &frame, sizeof frame);
     return bytes;
@@ -189,8 +189,8 @@ TEST_F(Recording, StopsTheTimersStartsAndEndsTheStreamAndShowsTheLogViewer) {
     uint32_t after = plat::timeGetTime();
 
     const std::vector<std::string> expected = {
-        "kill timers", "pause 5", "A:Logging. Press Enter.", "key", "C:Logged: 1", "pause 0", "key",
-        "set timers",  "A:",      "page 10",                 "redraw"};
+        "kill timers", "pause 5", "A:Logging. Press Enter.", "key", "C:Logged: 1", "pause 0", "key", "set timers", "A:",
+        "page 10",     "redraw"};
     EXPECT_EQ(events_.All(), expected);
     ASSERT_EQ(requests_.size(), 2u);
     EXPECT_EQ(requests_[0].bytes, (std::vector<uint8_t>{0x13, 0x14, 0x20, 0x00, 0x47}));
