@@ -1,4 +1,6 @@
-// The main window's procedure: its timers, its page buttons and "Connect".
+// The main window's procedure: its timers, the page buttons and "Connect", the
+// commands of the menu and the accelerator tables, and the digit and Delete keys
+// that open the cell edit box.
 #pragma once
 
 #include <cstdint>

@@ -151,8 +151,8 @@ int CurvePointCount(int page) {
 int CurveSelectionOnPage(int page, int* first, int* last) {
     NormalizeSelection();
     int points = CurvePointCount(page);
-    if (points == 0 || gCurveSelFirst >= points) return 0;
-    *first = std::max(gCurveSelFirst, 0);
-    *last = std::min(gCurveSelLast, points - 1);
+    if (points == 0) return 0;
+    *first = std::clamp(gCurveSelFirst, 0, points - 1);
+    *last = std::clamp(gCurveSelLast, 0, points - 1);
     return 1;
 }

@@ -17,7 +17,8 @@ void SwitchPage(int page);
 // The knock curve has 21 points, the other curves 33: the number of points of the
 // curve the page edits (0 on a page without one).
 int CurvePointCount(int page);
-// The normalised curve selection kept to the page's curve: a selection left above
-// the last point from a longer curve acts on no point past it. Gives 0 when no point
-// of the selection lies on the curve.
+// The normalised curve selection limited to the page's curve: a bound left past the
+// last point by a longer curve (the knock curve has 21 points, the cursor is shared
+// with the 33-point curves) is taken as the last point. Gives 0 on a page without a
+// curve.
 int CurveSelectionOnPage(int page, int* first, int* last);

@@ -14,6 +14,7 @@ int gSelFirstCol, gSelLastCol, gSelFirstRow, gSelLastRow;
 int gCurvePos, gCurveAnchor;
 int gCurveSelFirst, gCurveSelLast;
 int gIatCalMin, gIatCalMax;
+int gActiveTempCurve;
 int gEditBoxOpen;
 PendingKey gPendingKey;
 int gEraseCount;
@@ -36,6 +37,7 @@ void ResetPageState() {
     gSelFirstCol = gSelLastCol = gSelFirstRow = gSelLastRow = 0;
     gCurvePos = gCurveAnchor = gCurveSelFirst = gCurveSelLast = 0;
     gIatCalMin = gIatCalMax = 0;
+    gActiveTempCurve = 0;
     gEditBoxOpen = 0;
     gPendingKey = PendingKey{};
     gEraseCount = 0;

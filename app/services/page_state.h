@@ -21,6 +21,10 @@ extern int gCurvePos, gCurveAnchor;
 extern int gCurveSelFirst, gCurveSelLast;
 extern int gIatCalMin, gIatCalMax;
 
+// The temperature curve that takes the keyboard's edits on page 4: 0 the IAT
+// calibration, any other value the IAT correction. The curve last clicked sets it.
+extern int gActiveTempCurve;
+
 // 1 while an in-place cell edit box is open.
 extern int gEditBoxOpen;
 

@@ -83,6 +83,14 @@ QWidget* detail::OwnerWidget(Hwnd owner) {
     return window->frame != nullptr ? window->frame : window->widget->window();
 }
 
+void detail::ActivateOwner(Hwnd owner) {
+    QWidget* top = OwnerWidget(owner);
+    Window* window = top != nullptr ? FromWidget(top) : nullptr;
+    if (window == nullptr) return;
+    top->activateWindow();
+    SendMessage(window->handle, WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
 int MessageBox(Hwnd owner, const char* text, const char* caption, uint32_t type) {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (type == MB_OKCANCEL) buttons = QMessageBox::Ok | QMessageBox::Cancel;
@@ -93,6 +101,7 @@ int MessageBox(Hwnd owner, const char* text, const char* caption, uint32_t type)
         ModalScope modal;
         button = box.exec();
     }
+    ActivateOwner(owner);
     return static_cast<int>(MessageBoxResult(button, type));
 }
 
@@ -119,6 +128,7 @@ intptr_t DialogBox(Hinstance instance, ResourceId id, Hwnd owner, DlgProc proc) 
     intptr_t result = window->dialogResult;
     DestroyWindow(hwnd);
     delete frame;
+    ActivateOwner(owner);
     return result;
 }
 

@@ -26,6 +26,8 @@
 //   On OK the chosen full path is copied into file and the result is 1; on cancel, or
 //   when the path does not fit into maxFile characters with its terminator, file is
 //   left as it was and the result is 0.
+// - When a message box, dialog or file dialog ends, its owner's top-level window is
+//   active again and has had WM_ACTIVATE (whose default gives it the focus).
 #pragma once
 
 #include <cstdint>

@@ -135,6 +135,7 @@ int RunFileDialog(OpenFileName* ofn, bool save) {
         accepted = dialog.exec();
     }
     if (hook != nullptr) DestroyWindow(GetParent(hook));
+    ActivateOwner(ofn->owner);
     if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     return TakePath(ofn, dialog.selectedFiles().first());
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -407,6 +408,19 @@ int AcceptActiveFileDialog(const char* path) {
     nameField->setText(info.fileName());
     static_cast<QDialog*>(dialog)->accept();
     return 1;
+}
+
+int ActiveFileDialogListsFile(const char* name) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* list = dialog != nullptr ? dialog->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
+    if (list == nullptr || list->model() == nullptr || name == nullptr) return 0;
+    QAbstractItemModel* model = list->model();
+    QString wanted = FromLatin1(name);
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        QModelIndex entry = model->index(row, 0, list->rootIndex());
+        if (entry.data().toString() == wanted && (model->flags(entry) & Qt::ItemIsEnabled)) return 1;
+    }
+    return 0;
 }
 
 }  // namespace plat

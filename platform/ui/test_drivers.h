@@ -92,5 +92,8 @@ struct FileDialogState {
 int GetActiveFileDialogState(FileDialogState* state);
 // Types the path into the open file dialog and presses its OK button.
 int AcceptActiveFileDialog(const char* path);
+// 1 when the open file dialog's list shows the file of that name in its folder, as a
+// choosable entry (the folder is listed as it is read: ask again until it is there).
+int ActiveFileDialogListsFile(const char* name);
 
 }  // namespace plat

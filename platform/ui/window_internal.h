@@ -110,6 +110,10 @@ std::string ToLatin1(const QString& text);
 
 // The top-level widget of an owner window, to parent a modal window on.
 QWidget* OwnerWidget(Hwnd owner);
+// When a modal window closes, its owner's top-level window becomes active again and
+// gets WM_ACTIVATE, as the original platform does (the offscreen platform activates
+// nothing by itself).
+void ActivateOwner(Hwnd owner);
 
 // Resources by number or name (names without regard to letter case).
 bool SameResourceId(const ResourceId& a, const ResourceId& b);

@@ -168,7 +168,7 @@ TEST_F(PageSwitching, RedrawPaintsThePageBeforeReturningAndPageOneNothing) {
 
 TEST_F(PageSwitching, KnockCurveSelectionNeverReachesPastItsPoints) {
     const struct { int pos, anchor; int ok, first, last; } cases[] = {
-        {25, 30, 0, 0, 0}, {18, 25, 1, 18, 20}, {3, 5, 1, 3, 5}, {20, 20, 1, 20, 20}};
+        {25, 30, 1, 20, 20}, {18, 25, 1, 18, 20}, {3, 5, 1, 3, 5}, {20, 20, 1, 20, 20}};
     for (const auto& c : cases) {
         gCurvePos = c.pos;
         gCurveAnchor = c.anchor;

@@ -209,6 +209,30 @@ TEST_F(ProgramEntry, AValueTypedJustBeforeClosingIsTheValueSaved) {
     EXPECT_NE(written.find("\r\nKNOCKFUEL:37\r\n"), std::string::npos);
 }
 
+// "E&xit", chosen from the menu bar, ends as the close box does: the shown page is
+// applied and "workmap.cfg" written.
+TEST_F(ProgramEntry, ExitFromTheFileMenuSavesAsTheCloseBoxDoes) {
+    std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", folder_.File("workmap.cfg"));
+    bool chose = false;
+    plat::Hwnd stepper = StartStepper([&](int tick) {
+        if (tick == 2) {
+            plat::KillTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS);
+            gEMap[0] = 321;
+            plat::SetWindowText(EditOfRow(gParametersControls, HEADER_WORD(KNOCKFUEL)), "41");
+            plat::SimulateKeyStroke(plat::VK_F10, 0, 0);  // the menu bar, as Alt or F10 opens it
+        }
+        if (tick > 2 && !chose && plat::GetActiveModalKind() == plat::MODAL_POPUP_MENU)
+            chose = plat::ChooseActiveMenuItem(ID_EXIT) == 1;
+        if (tick == kGiveUpTick && plat::IsWindow(gMainWindow)) plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(RunProgram(stepper), 0);
+    EXPECT_TRUE(chose);
+    ClearCalibration();
+    ReadProfile(folder_.File("workmap.cfg").c_str());
+    EXPECT_EQ(gEMap[0], 321);
+    EXPECT_EQ(gHeader.KNOCKFUEL, 41);
+}
+
 TEST_F(ProgramEntry, AWorkingCalibrationThatCannotBeSavedIsShownAndEndsWithAFailure) {
     std::string path = folder_.File("workmap.cfg");
     std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", path);

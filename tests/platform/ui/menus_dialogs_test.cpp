@@ -159,6 +159,8 @@ TEST_F(Modal, TheAboutBoxFocusesOkAndEndsByEnterOrEsc) {
         return true;
     });
     EXPECT_EQ(DialogBox(kProgram, IDD_ABOUT, main_, AboutProc), IDCANCEL);
+    EXPECT_EQ(GetFocus(), main_) << "the owner is active again";
+    EXPECT_GE(Count(main_, WM_ACTIVATE), 1);
     EXPECT_EQ(DialogBox(kProgram, 999, main_, AboutProc), -1);
 }
 
@@ -242,6 +244,7 @@ TEST_F(FileDialogs, CancelOrAPathTooLongForTheBufferChangesNothing) {
     Drive([] { return GetActiveModalKind() == MODAL_FILE_DIALOG && CloseActiveModal(IDCANCEL) == 1; });
     EXPECT_EQ(GetOpenFileName(&ofn), 0);
     EXPECT_STREQ(file_, "keep");
+    EXPECT_EQ(GetFocus(), main_) << "the owner is active again";
     ofn.maxFile = 8;
     Answer("a-rather-long-name.crv");
     EXPECT_EQ(GetOpenFileName(&ofn), 0);

@@ -1,0 +1,371 @@
+// The file dialogs end to end through the layer's own dialog: opening a profile by
+// its typed path, "Save As" and "Save", partial settings, logs read by their
+// extension and written, cancel, the folder stores, the default extension, and the
+// saves that fail.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/file_dialogs.h"
+#include "app/window_placement.h"
+#include "command_fixture.h"
+#include "logging/log_records.h"
+#include "model/calibration.h"
+#include "model/setting_keys.h"
+
+namespace {
+
+// A profile composed by hand: two keys, the MAP sensor's points and its mapping
+// range as volts (0.700 V is -0.5 bar, 1.801 V +0.5 bar with these points), no bar
+// limits, and a fuel-correction section of one number that fills the map.
+const char kCar1[] =
+    "KNOCKFUEL:12\r\nO2FB_Target:1470\r\nMAP_00V:1.250\r\nMAP_05V:0.700\r\nMAP_LO:0.700\r\nMAP_HI:1.801\r\n"
+    "\r\n[FUEL-CORRECTION]\r\n7\r\n[end]\r\n\r\n";
+
+// A version 5.0 log of two records, and a .mdl log of three.
+const char kLog[] =
+    "CORVANE_LOG_FILE_Ver 5.0\r\n  RPM     BOOST     THROTTLE   MAFIn     MAFOut    FuelCorr    TEMP      AFR     "
+    "SPEED    INJ.DUTY  KNOCK  FLAGS   LOAD    IGN   WGDuty\r\n"
+    " 3000     0.50       20.00      2.00       2.10            5     30    14.70       80         "
+    "40.0   0.10      1    50  10.00      30.0  \r\n"
+    " 3100     0.60       21.00      2.10       2.20            6     31    14.60       81         "
+    "41.0   0.20      2    51  11.00      31.0  \r\n";
+const char kMdl[] = "40 120 3000 15.5 55 30\r\n41 121 3100 16.5 56 31\r\n42 122 3200 17.5 57 32\r\n";
+
+class FileDialogs : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        tunes_ = folder_.path() / "tunes";
+        std::filesystem::create_directories(tunes_);
+        // The folders beside the program, as start-up sets them.
+        SetProgramFolders((folder_.path() / "tarnwick").string().c_str());
+        for (const char* store : {gMapsFolder, gSettingsFolder, gLogsFolder, gFirmwareFolder})
+            std::filesystem::create_directories(store);
+        // The tests set the model directly; timer 2, which keeps firing while a dialog
+        // is open, would copy the page shown back over it.
+        plat::KillTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS);
+    }
+
+    // Answers the next file dialog: notes what it shows, then acts on it.
+    void Answer(std::function<void()> action) {
+        WhileRunning([this, action] {
+            if (plat::GetActiveModalKind() != plat::MODAL_FILE_DIALOG) return false;
+            plat::GetActiveFileDialogState(&shown_);
+            plat::GetActiveModalRect(&dialogRect_);
+            dialogs_++;
+            action();
+            return true;
+        });
+    }
+    // Chooses the path as a tuner does: the whole path typed over the name field,
+    // then Enter.
+    void AnswerByTyping(const std::string& path) {
+        Answer([path] {
+            plat::SimulateKeyStroke('A', plat::MK_CONTROL, 0);
+            TypeText(path);
+            plat::SimulateKeyStroke(plat::VK_RETURN, 0, '\r');
+        });
+    }
+    void AnswerWith(const std::string& path) {
+        Answer([path] { plat::AcceptActiveFileDialog(path.c_str()); });
+    }
+    void AnswerCancel() {
+        Answer([] { plat::CloseActiveModal(plat::IDCANCEL); });
+    }
+    // Notes the message box's text and closes it.
+    void ExpectMessageBox() {
+        WhileRunning([this] {
+            if (plat::GetActiveModalKind() != plat::MODAL_MESSAGE_BOX) return false;
+            message_ = ModalText();
+            plat::CloseActiveModal(plat::IDOK);
+            return true;
+        });
+    }
+    std::string Tune(const std::string& name) const { return (tunes_ / name).string(); }
+    std::string ParametersText(int word) const {
+        for (int i = 0; i < gParametersControls.table->count; i++)
+            if (gParametersControls.table->rows[i].word == word && gParametersControls.table->rows[i].kind == PAGE_EDIT)
+                return TextOf(gParametersControls.handles[i]);
+        return "(none)";
+    }
+
+    std::filesystem::path tunes_;
+    plat::FileDialogState shown_{};
+    plat::Rect dialogRect_{};
+    int dialogs_ = 0;
+    std::string message_;
+};
+
+TEST_F(FileDialogs, OpenCalibrationByItsTypedPathMakesItTheProfileShownOnThePages) {
+    std::ofstream(Tune("car1.crv"), std::ios::binary) << kCar1;
+    std::string startFolder = gMapsFolder;
+    gHeader.MAP_BAR_LO = -68;
+    gHeader.MAP_BAR_HI = 186;
+    AnswerByTyping(Tune("car1.crv"));
+    plat::SimulateKeyStroke('O', plat::MK_CONTROL, 0);
+    ASSERT_TRUE(RunLoopUntil(StepsDone));
+    EXPECT_STREQ(shown_.title, "Open File");
+    EXPECT_STREQ(shown_.filter, "Corvane Profile [*.crv]");
+    EXPECT_EQ(std::string(shown_.folder) + "/", startFolder) << "the maps folder beside the program";
+    EXPECT_EQ(startFolder, (folder_.path() / "maps").string() + "/");
+    EXPECT_EQ(shown_.save, 0);
+    plat::Rect m{};
+    plat::GetWindowRect(gMainWindow, &m);
+    EXPECT_NEAR((dialogRect_.left + dialogRect_.right) / 2, (m.left + m.right) / 2, 2) << "centred on the main window";
+    EXPECT_NEAR((dialogRect_.top + dialogRect_.bottom) / 2, (m.top + m.bottom) / 2, 2);
+
+    EXPECT_EQ(std::string(gProfilePath), Tune("car1.crv"));
+    EXPECT_STREQ(gProfileName, "car1.crv");
+    EXPECT_EQ(std::string(gMapsFolder), tunes_.string()) << "without a trailing separator";
+    EXPECT_EQ(gHeader.KNOCKFUEL, 12);
+    EXPECT_EQ(gFMap[479], 7);
+    EXPECT_EQ(gHeader.MAP_BAR_LO, -50) << "derived from MAP_LO: the file sets no MAP_BAR_LO";
+    EXPECT_EQ(gHeader.MAP_BAR_HI, 50);
+    EXPECT_EQ(ParametersText(HEADER_WORD(KNOCKFUEL)), "12") << "the page shows the profile";
+    EXPECT_EQ(gEraseCount, 2);
+    EXPECT_EQ(plat::GetFocus(), gMainWindow);
+}
+
+TEST_F(FileDialogs, TheNextDialogOpensInTheChosenFolderAndListsNamesInCapitals) {
+    std::ofstream(Tune("RUN.CRV")) << "KNOCKFUEL:3\r\n";
+    std::ofstream(Tune("notes.txt")) << "x";
+    AnswerWith(Tune("missing.crv"));
+    RunMenuCommand(ID_OPEN_CALIBRATION);
+    bool listed = false, other = true;
+    int ticks = 0;
+    WhileRunning([&] {
+        if (plat::GetActiveModalKind() != plat::MODAL_FILE_DIALOG) return false;
+        plat::GetActiveFileDialogState(&shown_);
+        listed = plat::ActiveFileDialogListsFile("RUN.CRV") == 1;
+        other = plat::ActiveFileDialogListsFile("notes.txt") == 1;
+        if (!listed && ++ticks < 250) return false;  // the folder is read in the background
+        plat::CloseActiveModal(plat::IDCANCEL);
+        return true;
+    });
+    RunMenuCommand(ID_OPEN_CALIBRATION);
+    EXPECT_EQ(std::string(shown_.folder), tunes_.string());
+    EXPECT_TRUE(listed) << "\"*.crv\" lists RUN.CRV";
+    EXPECT_FALSE(other);
+}
+
+// A typed name of a file that does not exist still becomes the profile (a later
+// "Save" creates it); the mapping limits stay, being cleared only for a file read.
+TEST_F(FileDialogs, OpenANewNameThenSaveCreatesIt) {
+    gHeader.MAP_BAR_LO = -68;
+    gHeader.MAP_BAR_HI = 186;
+    gHeader.KNOCKFUEL = 9;
+    AnswerWith(Tune("new.crv"));
+    RunMenuCommand(ID_OPEN_CALIBRATION);
+    EXPECT_EQ(std::string(gProfilePath), Tune("new.crv"));
+    EXPECT_EQ(gHeader.MAP_BAR_LO, -68);
+    EXPECT_EQ(gHeader.MAP_BAR_HI, 186);
+    EXPECT_FALSE(std::filesystem::exists(Tune("new.crv")));
+    RunMenuCommand(ID_SAVE);
+    EXPECT_EQ(dialogs_, 1) << "\"Save\" asked nothing";
+    std::string written = ReadWholeFile(Tune("new.crv"));
+    EXPECT_NE(written.find("KNOCKFUEL:9\r\n"), std::string::npos);
+}
+
+TEST_F(FileDialogs, SaveWithoutAProfileAsksAndSaveAsAddsTheExtension) {
+    gHeader.KNOCKFUEL = 4;
+    AnswerWith(Tune("first"));
+    RunMenuCommand(ID_SAVE);
+    EXPECT_STREQ(shown_.title, "Save As");
+    EXPECT_STREQ(shown_.name, "") << "no profile yet";
+    EXPECT_STREQ(shown_.defaultSuffix, "crv");
+    EXPECT_EQ(shown_.save, 1);
+    EXPECT_EQ(std::string(gProfilePath), Tune("first.crv"));
+    EXPECT_STREQ(gProfileName, "first.crv");
+    EXPECT_NE(ReadWholeFile(Tune("first.crv")).find("KNOCKFUEL:4\r\n"), std::string::npos);
+
+    // "Save As" starts with the profile's name in the maps folder; a name typed
+    // without an extension gets ".crv".
+    AnswerByTyping(Tune("second"));
+    RunMenuCommand(ID_SAVE_AS);
+    EXPECT_STREQ(shown_.name, "first.crv");
+    EXPECT_EQ(std::string(shown_.folder), tunes_.string());
+    EXPECT_EQ(std::string(gProfilePath), Tune("second.crv"));
+    EXPECT_TRUE(std::filesystem::exists(Tune("second.crv")));
+
+    gHeader.KNOCKFUEL = 5;
+    RunMenuCommand(ID_SAVE);
+    EXPECT_EQ(dialogs_, 2);
+    EXPECT_NE(ReadWholeFile(Tune("second.crv")).find("KNOCKFUEL:5\r\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(Tune("first.crv")).find("KNOCKFUEL:4\r\n"), std::string::npos);
+}
+
+// A write that fails says so, naming the file; "Save As" then keeps the profile.
+TEST_F(FileDialogs, SavesThatCannotWriteSaySoAndKeepTheProfile) {
+    std::ofstream(Tune("afile")) << "not a folder";
+    std::snprintf(gProfilePath, sizeof gProfilePath, "%s", Tune("car1.crv").c_str());
+    std::snprintf(gProfileName, sizeof gProfileName, "car1.crv");
+    std::string blocked = Tune("afile") + "/x.crv";
+    AnswerWith(blocked);
+    ExpectMessageBox();
+    RunMenuCommand(ID_SAVE_AS);
+    EXPECT_EQ(message_.rfind("The calibration was not saved:\ncannot write " + blocked + ": ", 0), 0u) << message_;
+    EXPECT_EQ(std::string(gProfilePath), Tune("car1.crv"));
+    EXPECT_STREQ(gProfileName, "car1.crv");
+
+    std::snprintf(gProfilePath, sizeof gProfilePath, "%s", blocked.c_str());
+    message_.clear();
+    ExpectMessageBox();
+    RunMenuCommand(ID_SAVE);
+    EXPECT_NE(message_.find(blocked), std::string::npos) << message_;
+
+    gLogCount = 0;
+    std::string log = Tune("afile") + "/trip.log";
+    message_.clear();
+    AnswerWith(log);
+    ExpectMessageBox();
+    RunMenuCommand(ID_SAVE_LOG_AS);
+    EXPECT_EQ(message_.rfind("The log was not saved:\ncannot write " + log + ": ", 0), 0u) << message_;
+}
+
+TEST_F(FileDialogs, PartialSettingsChangeOnlyTheirKeysAndLeaveTheProfile) {
+    std::filesystem::create_directories(folder_.path() / "parts");
+    std::string part = (folder_.path() / "parts" / "knock.par").string();
+    std::ofstream(part) << "KNOCKFUEL:5\r\n";
+    std::snprintf(gProfilePath, sizeof gProfilePath, "%s", Tune("car1.crv").c_str());
+    gHeader.MAP_BAR_LO = -68;
+    gHeader.O2FB_Target = 1450;
+    gFMap[0] = 3;
+    AnswerWith(part);
+    RunMenuCommand(ID_LOAD_PARTIAL_SETTINGS);
+    EXPECT_STREQ(shown_.title, "Load parameters");
+    EXPECT_STREQ(shown_.filter, "Corvane Profile [*.par]");
+    EXPECT_EQ(gHeader.KNOCKFUEL, 5);
+    EXPECT_EQ(gHeader.O2FB_Target, 1450);
+    EXPECT_EQ(gHeader.MAP_BAR_LO, -68) << "no limits cleared";
+    EXPECT_EQ(gFMap[0], 3);
+    EXPECT_EQ(std::string(gProfilePath), Tune("car1.crv"));
+    EXPECT_EQ(std::string(gSettingsFolder), (folder_.path() / "parts").string());
+    EXPECT_EQ(ParametersText(HEADER_WORD(KNOCKFUEL)), "5");
+    EXPECT_EQ(gEraseCount, 2);
+}
+
+struct LogCase {
+    const char* name;
+    const char* content;
+    int count;  // records afterwards; -1: the log as it was
+    int isMdl;
+};
+
+// The program's own test of the name, which sees letter case: "RUN.LOG" is listed
+// under "*.log", chosen, and read by neither reader.
+TEST_F(FileDialogs, LogFilesAreReadByTheirExtension) {
+    const LogCase cases[] = {
+        {"run.log", kLog, 2, 0},
+        {"run.mdl", kMdl, 3, 1},
+        {"RUN.LOG", kLog, -1, -1},
+        {"x.log.mdl", kMdl, 3, 1},
+    };
+    std::snprintf(gLogsFolder, sizeof gLogsFolder, "%s", tunes_.string().c_str());
+    for (const LogCase& c : cases) {
+        std::ofstream(Tune(c.name), std::ios::binary) << c.content;
+        SwitchPage(PAGE_PARAMETERS);
+        gLogCount = 77;
+        gLogIsMdl = 5;
+        bool listed = false;
+        int ticks = 0;
+        std::string path = Tune(c.name);
+        bool underLogFilter = path.ends_with(".log") || path.ends_with(".LOG");
+        WhileRunning([&, path] {
+            if (plat::GetActiveModalKind() != plat::MODAL_FILE_DIALOG) return false;
+            plat::GetActiveFileDialogState(&shown_);
+            listed = plat::ActiveFileDialogListsFile(std::filesystem::path(path).filename().c_str()) == 1;
+            if (underLogFilter && !listed && ++ticks < 250) return false;
+            plat::AcceptActiveFileDialog(path.c_str());
+            return true;
+        });
+        RunMenuCommand(ID_LOAD_LOG_FILE);
+        EXPECT_STREQ(shown_.filter, "Corvane Data Log [*.log]") << "the first of the two filters";
+        EXPECT_STREQ(shown_.title, "Open File");
+        EXPECT_EQ(listed, underLogFilter) << c.name << " under \"*.log\"";
+        EXPECT_EQ(gLogCount, c.count < 0 ? 77 : c.count) << c.name;
+        EXPECT_EQ(gLogIsMdl, c.isMdl < 0 ? 5 : c.isMdl) << c.name;
+        EXPECT_EQ(gCurrentPage, c.count < 0 ? PAGE_PARAMETERS : PAGE_LOG_VIEWER) << c.name;
+        EXPECT_EQ(std::string(gLogsFolder), tunes_.string());
+    }
+    gLogCount = 0;
+    gLogIsMdl = 0;
+}
+
+TEST_F(FileDialogs, SaveLogAsWritesTheLogWithItsExtension) {
+    gLogCount = 1;
+    gLogRecords[0] = LogRecord{};
+    gLogRecords[0].rpm = 4321;
+    AnswerByTyping(Tune("trip"));
+    RunMenuCommand(ID_SAVE_LOG_AS);
+    EXPECT_STREQ(shown_.title, "Save Log As");
+    EXPECT_STREQ(shown_.filter, "Corvane Log [*.log]");
+    EXPECT_STREQ(shown_.defaultSuffix, "log");
+    std::string written = ReadWholeFile(Tune("trip.log"));
+    EXPECT_EQ(written.substr(0, 26), "CORVANE_LOG_FILE_Ver 5.0\r\n");
+    EXPECT_NE(written.find(" 4321     "), std::string::npos);
+    EXPECT_EQ(std::string(gLogsFolder), tunes_.string());
+    gLogCount = 0;
+}
+
+TEST_F(FileDialogs, CancelChangesNothing) {
+    const uint16_t commands[] = {ID_OPEN_CALIBRATION, ID_LOAD_PARTIAL_SETTINGS, ID_LOAD_LOG_FILE,
+                                 ID_SAVE_AS,          ID_SAVE_LOG_AS,           ID_SAVE};
+    std::snprintf(gProfileName, sizeof gProfileName, "keep.crv");
+    gHeader.MAP_BAR_LO = -68;
+    gHeader.KNOCKFUEL = 6;
+    gLogCount = 3;
+    HeaderBlock header = gHeader;
+    std::string maps = gMapsFolder, settings = gSettingsFolder, logs = gLogsFolder;
+    for (uint16_t id : commands) {
+        AnswerCancel();
+        RunMenuCommand(id);
+        EXPECT_EQ(std::memcmp(&header, &gHeader, sizeof header), 0) << id;
+        EXPECT_EQ(gMapsFolder, maps) << id;
+        EXPECT_EQ(gSettingsFolder, settings) << id;
+        EXPECT_EQ(gLogsFolder, logs) << id;
+        EXPECT_STREQ(gProfilePath, "") << id;
+        EXPECT_STREQ(gProfileName, "keep.crv") << id;
+        EXPECT_EQ(gLogCount, 3) << id;
+        EXPECT_EQ(gCurrentPage, PAGE_PARAMETERS) << id;
+    }
+    EXPECT_EQ(dialogs_, 6) << "each command opened its dialog";
+    EXPECT_TRUE(std::filesystem::is_empty(tunes_));
+    gLogCount = 0;
+}
+
+// The stores hold 255 characters: a longer path is refused whole, with a word.
+TEST_F(FileDialogs, APathLongerThanTheStoresIsRefused) {
+    std::filesystem::path deep = folder_.path();
+    while (deep.string().size() < 200) deep /= "nested-folder";
+    std::filesystem::create_directories(deep);
+    std::string name = std::string(256 - deep.string().size() - 4, 'p') + ".crv";
+    std::string path = (deep / name).string();  // 257 characters
+    ASSERT_GT(path.size(), 255u);
+    ASSERT_LT(path.size(), 260u);
+    std::ofstream(path) << kCar1;
+    gHeader.KNOCKFUEL = 1;
+    std::string maps = gMapsFolder;
+    AnswerWith(path);
+    ExpectMessageBox();
+    RunMenuCommand(ID_OPEN_CALIBRATION);
+    EXPECT_NE(message_.find("longer than 255 characters"), std::string::npos) << message_;
+    EXPECT_EQ(gHeader.KNOCKFUEL, 1);
+    EXPECT_STREQ(gProfilePath, "");
+    EXPECT_EQ(gMapsFolder, maps);
+}
+
+// A file in the root folder leaves the root as the folder to open in next time.
+TEST_F(FileDialogs, AFileInTheRootFolderRemembersTheRoot) {
+    AnswerWith("/tarnwick-no-such-profile.crv");
+    RunMenuCommand(ID_OPEN_CALIBRATION);
+    EXPECT_STREQ(gMapsFolder, "/");
+    EXPECT_STREQ(gProfileName, "tarnwick-no-such-profile.crv");
+    AnswerCancel();
+    RunMenuCommand(ID_OPEN_CALIBRATION);
+    EXPECT_STREQ(shown_.folder, "/");
+}
+
+}  // namespace
