@@ -1,6 +1,7 @@
 // The firmware update; see firmware_update.h.
 #include "link/firmware_update.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -117,8 +118,7 @@ int ReadFirmwareFile(const char* path, char* problem, int size) {
 
 int FirmwareBlockCount(int n) {
     if (n < FIRMWARE_MIN_SIZE) return 0;
-    if (n > FIRMWARE_BUFFER_SIZE) n = FIRMWARE_BUFFER_SIZE;
-    return (n - FW_HEADER_SIZE) / FW_BLOCK_SIZE;
+    return std::min((n - FW_HEADER_SIZE) / FW_BLOCK_SIZE, FIRMWARE_BLOCK_LIMIT);
 }
 
 // A file with no whole block would put the unit into its update mode and leave it

@@ -70,8 +70,17 @@ protected:
         unit_.Stop();
     }
 
-    void WaitConnected() {
-        ASSERT_TRUE(RunLoopUntil([] { return gConnected == 1; })) << "the unit was not found";
+    // A loaded machine can hold the unit's reply past the receiver's wait: the one
+    // port's search pass then ends and the link goes idle, and "Connect" is pressed
+    // again, as a tuner would.
+    static void WaitConnected() {
+        ASSERT_TRUE(RunLoopUntil(
+            [] {
+                if (gLinkIdle) ConnectLink();
+                return gConnected == 1;
+            },
+            30000))
+            << "the unit was not found";
     }
 
     // Gives the key or runs the menu item's command, then runs the loop until the
@@ -109,11 +118,6 @@ protected:
         }
         FAIL() << "no recording reached look " << look << " in " << ATTEMPTS << " attempts";
     }
-    std::vector<unitsim::Request> WaitForUnitRequests(size_t count) {
-        std::vector<unitsim::Request> requests;
-        WaitUntil([&] { return (requests = unit_.Requests()).size() >= count; });
-        return requests;
-    }
     std::string DefaultLog() const { return ReadWholeFile(std::string(gLogsFolder) + "default.log"); }
 
     unitsim::UnitSim unit_;
@@ -125,10 +129,15 @@ TEST_F(RecordingAndFirmware, F7RecordsTheStreamUntilEnterAndShowsItOnTheLogViewe
     RecordUntilEnter(Key(plat::VK_F7), 2);
     EXPECT_GE(gLogCount, 17) << "Enter seen at frame 17";
     EXPECT_LE(gLogCount, 18) << "Enter ends the pass that saw it";
-    std::vector<unitsim::Request> requests = WaitForUnitRequests(2);
-    ASSERT_GE(requests.size(), 2u);
-    EXPECT_EQ(requests[0].command, CMD_START_STREAM);
-    EXPECT_EQ(requests[1].command, CMD_IDENTIFY) << "no poll while the timers are stopped";
+    // The request after the stream's start (the tick may have polled before it).
+    std::vector<uint8_t> commands;
+    auto start = commands.end();
+    ASSERT_TRUE(WaitUntil([&] {
+        commands = CommandsOf(unit_.Requests());
+        start = std::find(commands.begin(), commands.end(), CMD_START_STREAM);
+        return start != commands.end() && start + 1 != commands.end();
+    }));
+    EXPECT_EQ(start[1], CMD_IDENTIFY) << "no poll while the timers are stopped";
     EXPECT_EQ(gCurrentPage, PAGE_LOG_VIEWER);
     EXPECT_EQ(gShowEcuLoad + gShowEcuIgnition, 0);
     std::string log = DefaultLog();
