@@ -8,6 +8,8 @@
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "model/conversions.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -40,11 +42,15 @@ void FormatSwitchStates(unsigned states, char out[5]) {
     out[4] = '\0';
 }
 
+// The panel's texts reach the screen together, in one paint of the panel.
 void RefreshLivePanel() {
+    plat::Hwnd panel = plat::GetParent(gLiveValueControls[0]);
+    plat::SendMessage(panel, plat::WM_SETREDRAW, 0, 0);
     if (gConnected)
         ShowFrame(gLiveFrame);
     else
         for (int k = 0; k < LIVE_VALUE_COUNT; k++) SetValue(k, "n/a");
     SetStatusLine(STATUS_CONNECTION_LINE, gConnected ? "connected" : "not connected");
+    plat::SendMessage(panel, plat::WM_SETREDRAW, 1, 0);
     if (gCurrentPage == PAGE_DASHBOARD) RedrawCurrentPage();
 }

@@ -1,36 +1,27 @@
-// The program's own costs against references measured in the same run:
-// - start-up: a process that starts the program's window layer and builds and
-//   paints the main window, against a process that shows and paints an empty Qt
-//   window, both started afresh from this one ("x_empty_window"; goal at most 1.5);
-// - the connected program: CPU time of the program's thread over 10 s with the
-//   stand-in unit at 115,200 baud, page 2 shown and Trace on, as a share of one
-//   core ("core_share"; goal under 0.05).
+// The program's own costs against references measured in the same run, each in
+// processes started afresh (probes.h), offscreen and under Xvfb:
+// - start-up to the first paint of the main window, against a plain Qt Widgets
+//   program showing an empty window ("x_plain_window"; goal at most 1.5). The port
+//   scan runs with the stand-in unit on COM1; its fixed pause per found port is
+//   reported apart ("scan_pause_ms") and left out of the ratio;
+// - the connected program, with the stand-in paced at 115,200 baud, page 2 shown and
+//   Trace on: the CPU time of all its threads as a share of one core ("core_share";
+//   goal at most 0.02 offscreen and 0.03 under Xvfb), the main thread's share, and
+//   under Xvfb the X server's share ("xserver_share"; goal at most 0.01). A run in
+//   which the link was not connected throughout gives no figure; after three such
+//   runs the benchmark fails.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <QApplication>
-#include <QWidget>
-
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "app/main_window.h"
-#include "app/page_switching.h"
-#include "app/program_entry.h"
-#include "app/services/page_state.h"
-#include "link/link_state.h"
-#include "model/calibration.h"
-#include "platform/ui/application.h"
-#include "platform/ui/message_loop.h"
-#include "platform/ui/test_drivers.h"
-#include "platform/ui/window.h"
-#include "resources/command_ids.h"
-#include "resources/resources.h"
+#include "child_processes.h"
+#include "probes.h"
 #include "serial_ports.h"
 #include "temp_dir.h"
 #include "tools/unit-sim/unit_sim.h"
@@ -38,117 +29,157 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+constexpr int kConnectedSeconds = 10;
+constexpr int kConnectedAttempts = 3;
+// The port scan pauses this long after each port it finds.
+constexpr double kScanPauseMs = 50;
+
+bool sFailed = false;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+// The probes' window system; false (and the benchmark skipped) when there is none.
+bool WindowSystem(benchmark::State& state, const std::string& platform, Environment* env) {
+    env->push_back({"QT_QPA_PLATFORM", platform});
+    if (platform != "xcb") return true;
+    const XServer& server = SharedXServer();
+    if (server.display.empty()) {
+        state.SkipWithError("Xvfb could not be started");
+        return false;
+    }
+    env->push_back({"DISPLAY", server.display});
+    return true;
 }
 
-void PrepareClasses() {
-    static bool done = false;
-    if (done) return;
-    plat::LoadString(&gProgramResources, IDS_MAIN_CLASS, gMainClassName, sizeof gMainClassName);
-    RegisterWindowClasses(&gProgramResources);
-    done = true;
-}
+// The current folder, a fresh one without configuration files, for the probes.
+class ProbeFolder {
+public:
+    ProbeFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
+    ~ProbeFolder() { std::filesystem::current_path(previous_); }
 
-std::string sSelf;  // this program's path, to start the probes
+private:
+    TempDir folder_;
+    std::filesystem::path previous_;
+};
 
-// The program's own loop, as WinMain runs it, for that many seconds.
-void RunProgramLoop(int seconds) {
-    Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
-    plat::Msg msg;
-    while (Clock::now() < end && plat::GetMessage(&msg, nullptr, 0, 0)) HandleLoopMessage(&msg);
-}
-
-// The probes: each runs in a process of its own and ends as soon as its window is
-// painted.
-[[noreturn]] void RunEmptyWindowProbe() {
-    QWidget window;
-    window.resize(1008, 702);
-    window.show();
-    window.repaint();
-    QApplication::processEvents();
-    std::_Exit(0);
-}
-
-[[noreturn]] void RunMainWindowProbe() {
-    PointSerialPorts({});
-    PrepareClasses();
-    CreateMainWindow(&gProgramResources, plat::SW_SHOW);
-    plat::PumpMessages();
-    std::_Exit(0);
-}
-
-double ProbeSeconds(const char* probe) {
-    char* args[] = {sSelf.data(), const_cast<char*>(probe), nullptr};
+double ProbeSeconds(const char* probe, const Environment& env, int* exitCode) {
     Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, sSelf.c_str(), nullptr, nullptr, args, environ) != 0) return 0;
-    int status = 0;
-    waitpid(child, &status, 0);
+    Probe child = StartProbe({probe}, env);
+    *exitCode = WaitForProbe(&child);
     return Seconds(start);
 }
 
-void BM_StartupToFirstPaint(benchmark::State& state) {
-    TempDir folder;  // the probes find no configuration files here
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    double program = 0, reference = 0;
+void BM_StartupToFirstPaint(benchmark::State& state, const std::string& platform) {
+    Environment env;
+    if (!WindowSystem(state, platform, &env)) return;
+    ProbeFolder folder;
+    unitsim::UnitSim unit;
+    unit.Start();
+    PointSerialPorts({{1, unit.DevicePath()}});
+    double program = 0, plain = 0, pauses = 0;
     for (auto _ : state) {
-        program += ProbeSeconds("--probe-main-window");
-        reference += ProbeSeconds("--probe-empty-window");
+        int foundPorts = 0, plainExit = 0;
+        program += ProbeSeconds("--probe-main-window", env, &foundPorts);
+        plain += ProbeSeconds("--probe-plain-window", env, &plainExit);
+        if (foundPorts < 0 || plainExit != 0) state.SkipWithError("a start-up probe failed");
+        pauses += foundPorts * kScanPauseMs / 1000;
     }
-    std::filesystem::current_path(previous);
-    state.counters["x_empty_window"] = program / reference;
-    state.counters["program_ms"] = 1000 * program / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["x_plain_window"] = (program - pauses) / plain;
+    state.counters["program_ms"] = 1000 * (program - pauses) / n;
+    state.counters["plain_ms"] = 1000 * plain / n;
+    state.counters["scan_pause_ms"] = 1000 * pauses / n;
 }
 
-void BM_ConnectedCpuShare(benchmark::State& state) {
-    PointSerialPorts({});
-    PrepareClasses();
-    TempDir folder;
+struct ConnectedReport {
+    double cpu = 0, thread = 0, wall = 0;
+    int connected = 0;
+};
+
+bool ParseReport(const std::string& line, ConnectedReport* report) {
+    return std::sscanf(line.c_str(), "cpu=%lf thread=%lf wall=%lf connected=%d", &report->cpu, &report->thread,
+                       &report->wall, &report->connected) == 4 &&
+           report->wall > 0;
+}
+
+struct ConnectedRun {
+    ConnectedReport report;
+    double xCpu = 0, elapsed = 0;
+    int polls = 0;
+    bool reported = false;
+};
+
+// One run of the connected probe, with the X server's CPU time and the stand-in's
+// answers over the same time.
+ConnectedRun RunConnectedProbe(unitsim::UnitSim& unit, const Environment& env, pid_t xserver) {
+    ConnectedRun run;
+    Probe child = StartProbe({"--probe-connected", std::to_string(kConnectedSeconds)}, env);
+    bool started = ReadReportLine(child, 60000) == "start";
+    double xStart = xserver > 0 ? ProcessCpuSeconds(xserver) : 0;
+    int pollsStart = unit.AnsweredCount();
+    Clock::time_point start = Clock::now();
+    run.reported = started && ParseReport(ReadReportLine(child, (kConnectedSeconds + 30) * 1000), &run.report);
+    run.elapsed = Seconds(start);
+    run.xCpu = xserver > 0 ? ProcessCpuSeconds(xserver) - xStart : 0;
+    run.polls = unit.AnsweredCount() - pollsStart;
+    WaitForProbe(&child);
+    return run;
+}
+
+// A run in which the link dropped gives no figure; a busy machine may delay the
+// stand-in past the poll's allowance now and then, so a run is tried up to three
+// times and the dropped ones are counted.
+void BM_ConnectedCpuShare(benchmark::State& state, const std::string& platform) {
+    Environment env;
+    if (!WindowSystem(state, platform, &env)) return;
+    ProbeFolder folder;
     unitsim::Options options;
     options.pace = true;
     options.patternImages = true;
     unitsim::UnitSim unit(options);
     unit.Start();
-    setenv("TARNWICK_COM1", unit.DevicePath(), 1);
-    ClearCalibration();
-    CreateMainWindow(&gProgramResources, plat::SW_SHOW);
-    plat::PumpMessagesFor(1000);
-    SwitchPage(PAGE_MAF_EMULATION);
-    gTraceOn = 1;
+    PointSerialPorts({{1, unit.DevicePath()}});
+    const pid_t xserver = platform == "xcb" ? SharedXServer().pid : -1;
     for (auto _ : state) {
-        double cpu = ThreadCpuSeconds();
-        Clock::time_point start = Clock::now();
-        RunProgramLoop(10);
-        state.counters["core_share"] = (ThreadCpuSeconds() - cpu) / Seconds(start);
-        state.counters["connected"] = gConnected;
+        ConnectedRun run;
+        int dropped = 0;
+        for (int attempt = 0; attempt < kConnectedAttempts; ++attempt) {
+            run = RunConnectedProbe(unit, env, xserver);
+            if (run.reported && run.report.connected) break;
+            dropped += run.reported ? 1 : 0;
+        }
+        state.counters["dropped_runs"] = dropped;
+        if (!run.reported || !run.report.connected) {
+            sFailed = true;
+            state.SkipWithError(run.reported ? "the link was not connected throughout" : "the connected probe failed");
+            return;
+        }
+        state.counters["core_share"] = run.report.cpu / run.report.wall;
+        state.counters["main_thread_share"] = run.report.thread / run.report.wall;
+        if (xserver > 0) state.counters["xserver_share"] = run.xCpu / run.elapsed;
+        state.counters["polls_per_s"] = run.polls / run.elapsed;
     }
-    plat::DestroyWindow(gMainWindow);
-    gMainWindow = nullptr;
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartupToFirstPaint)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConnectedCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupToFirstPaint, offscreen, std::string("offscreen"))
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupToFirstPaint, xvfb, std::string("xcb"))->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConnectedCpuShare, offscreen, std::string("offscreen"))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConnectedCpuShare, xvfb, std::string("xcb"))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    sSelf = std::filesystem::absolute(argv[0]).string();
-    std::string probe = argc > 1 ? argv[1] : "";
-    plat::StartApplication(argc, argv);
-    if (probe == "--probe-empty-window") RunEmptyWindowProbe();
-    if (probe == "--probe-main-window") RunMainWindowProbe();
+    RunProbeIfAsked(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return sFailed ? 1 : 0;
 }

@@ -46,7 +46,7 @@ Hdc detail::NewWindowDc(Window* window, const QRect& clip) {
     Hdc dc = NewDc();
     dc->window = window;
     dc->image = &window->surface;
-    dc->clip = clip.intersected(window->surface.rect());
+    dc->clip = clip.intersected(SurfaceRect(window));
     return dc;
 }
 
@@ -85,8 +85,13 @@ void detail::EndPaintersOn(const QImage* image) {
     }
 }
 
-QRect detail::DrawableRect(Hdc dc) {
+void detail::EnsurePixels(Hdc dc) {
     if (dc->bitmap != nullptr) EnsureBitmapPixels(dc->bitmap);
+    if (dc->window != nullptr) MakeSurfacePixels(dc->window);
+}
+
+QRect detail::DrawableRect(Hdc dc) {
+    EnsurePixels(dc);
     return dc->image == nullptr ? QRect() : dc->clip.intersected(dc->image->rect());
 }
 
@@ -141,6 +146,9 @@ int SetBkMode(Hdc dc, int mode) {
 
 Colorref GetPixel(Hdc dc, int x, int y) {
     if (!IsLiveDc(dc)) return CLR_INVALID;
+    if (dc->window != nullptr && dc->image->isNull() && SurfaceRect(dc->window).contains(x, y)) {
+        return FromRgb(dc->window->blankColour);
+    }
     if (dc->bitmap != nullptr) EnsureBitmapPixels(dc->bitmap);
     if (dc->image == nullptr || !dc->image->rect().contains(x, y)) return CLR_INVALID;
     return FromRgb(dc->image->pixel(x, y));
@@ -149,6 +157,7 @@ Colorref GetPixel(Hdc dc, int x, int y) {
 Colorref SetPixel(Hdc dc, int x, int y, Colorref color) {
     if (!IsLiveDc(dc) || !DrawableRect(dc).contains(x, y)) return CLR_INVALID;
     dc->image->setPixel(x, y, ToRgb(color));
+    NoteDrawn(dc, QRect(x, y, 1, 1));
     return color & 0xFFFFFF;
 }
 

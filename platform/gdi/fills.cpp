@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/ui/window_internal.h"
 
 namespace plat {
 
@@ -31,11 +32,33 @@ void ForEachPixel(QImage* image, const QRect& area, Op op) {
     }
 }
 
-void Fill(QImage* image, const QRect& area, QRgb rgb) {
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+bool RowHolds(const QImage* image, int y, int left, int right, QRgb rgb) {
+    const auto* row = reinterpret_cast<const QRgb*>(image->constBits() + y * image->bytesPerLine());
+    QRgb differ = 0;  // no early exit: the loop runs on vector registers
+    for (int x = left; x <= right; ++x) differ |= row[x] ^ rgb;
+    return differ == 0;
+}
+
+// Writes from the first row that does not hold the colour yet, and gives the rows
+// written: a fill over its own colour writes nothing, so a window's picture that
+// the screen shares stays shared.
+QRect Fill(QImage* image, const QRect& area, QRgb rgb) {
+    int y = area.top();
+    while (y <= area.bottom() && RowHolds(image, y, area.left(), area.right(), rgb)) ++y;
+    if (y > area.bottom()) return QRect();
+    QRect written(QPoint(area.left(), y), area.bottomRight());
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (; y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + area.left(), row + area.right() + 1, rgb);
     }
+    return written;
+}
+
+// A window surface without pixels, all of that colour: a fill changes nothing.
+bool IsBlankIn(Hdc dc, QRgb rgb) {
+    return dc->window != nullptr && dc->image->isNull() && dc->window->blankColour == rgb;
 }
 
 }  // namespace
@@ -44,9 +67,10 @@ int FillRect(Hdc dc, const Rect* rect, Hbrush brush) {
     BrushImpl* b = AsBrush(brush);
     if (!IsLiveDc(dc) || rect == nullptr || b == nullptr) return 0;
     if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
+    if (IsBlankIn(dc, b->rgb)) return 1;
     QRect area = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     area = area.intersected(DrawableRect(dc));
-    if (!area.isEmpty()) Fill(dc->image, area, b->rgb);
+    if (!area.isEmpty()) NoteDrawn(dc, Fill(dc->image, area, b->rgb));
     return 1;
 }
 
@@ -54,6 +78,7 @@ int PatBlt(Hdc dc, int x, int y, int width, int height, uint32_t rop) {
     if (!IsLiveDc(dc) || dc->image == nullptr) return 0;
     QRect area = HalfOpen(x, y, width, height).intersected(DrawableRect(dc));
     if (area.isEmpty()) return 1;
+    NoteDrawn(dc, area);
     const BrushImpl* brush = dc->brush;
     switch (rop) {
     case PATCOPY:
@@ -74,7 +99,7 @@ int PatBlt(Hdc dc, int x, int y, int width, int height, uint32_t rop) {
 int BitBlt(Hdc dest, int x, int y, int width, int height, Hdc source, int sourceX, int sourceY, uint32_t rop) {
     if (rop != SRCCOPY) return PatBlt(dest, x, y, width, height, rop);
     if (!IsLiveDc(dest) || !IsLiveDc(source) || dest->image == nullptr || source->image == nullptr) return 0;
-    if (source->bitmap != nullptr) EnsureBitmapPixels(source->bitmap);
+    EnsurePixels(source);
     QRect area = HalfOpen(x, y, width, height).intersected(DrawableRect(dest));
     const QPoint shift(sourceX - x, sourceY - y);
     area = area.translated(shift).intersected(source->image->rect()).translated(-shift);
@@ -88,6 +113,7 @@ int BitBlt(Hdc dest, int x, int y, int width, int height, Hdc source, int source
         uchar* to = dest->image->scanLine(row) + area.left() * 4;
         std::memmove(to, from, bytes);
     }
+    NoteDrawn(dest, area);
     return 1;
 }
 

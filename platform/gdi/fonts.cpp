@@ -27,13 +27,18 @@ QString FaceFamily(const char* face) {
     return QString::fromLatin1(face);
 }
 
-// The face's cell height (ascent + descent) per pixel of em.
+// The face's cell height (ascent + descent) per pixel of em, measured once per face.
 double CellPerEm(const QString& family) {
+    static QString measured;
+    static double ratio = 1.0;
+    if (family == measured) return ratio;
     QFont probe(family);
     probe.setPixelSize(1000);
     QFontMetricsF metrics(probe);
     double cell = metrics.ascent() + metrics.descent();
-    return cell > 0 ? cell / 1000.0 : 1.0;
+    measured = family;
+    ratio = cell > 0 ? cell / 1000.0 : 1.0;
+    return ratio;
 }
 
 void FinishFont(FontImpl* font) {
@@ -64,6 +69,8 @@ Hfont CreateFont(int height, int width, int escapement, int, int weight, uint32_
         long stretch = std::lround(100.0 * width / (kArialAverageWidth * pixels));
         font->font.setStretch(static_cast<int>(std::clamp(stretch, 1L, 4000L)));
     }
+    // The original platform sets text without kerning, in TextOut and in controls.
+    font->font.setKerning(false);
     FinishFont(font);
     return font;
 }

@@ -26,7 +26,8 @@
 //   the text is filled with the background colour first; TRANSPARENT paints no
 //   background. A font with escapement 900 turns the whole frame 90 degrees
 //   anticlockwise: the text reads upwards, TA_CENTER centres it vertically on y, and
-//   the cell extends to the right of x. Texts are Latin-1.
+//   the cell extends to the right of x. Texts are Latin-1, set without kerning: each
+//   character's advance is its own, so digits line up in columns.
 // - CreateFont: a positive height is the cell height (ascent + descent) in pixels, a
 //   negative one the em height; width 0 keeps the face's own widths, otherwise the
 //   glyphs are stretched horizontally so that the average character is that wide

@@ -7,7 +7,9 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 
@@ -32,13 +34,37 @@ struct BrushImpl : BrushObject {
     bool stock = false;
 };
 
+// A glyph as its font draws it alone (platform/gdi/glyphs.cpp): its advance in
+// 1/64 pixel and its ink as runs of pixels along device rows, placed from the pen
+// point on the baseline, in the font's orientation.
+struct GlyphSpan {
+    int16_t dx, dy, length;
+};
+struct Glyph {
+    int32_t advance = 0;
+    uint32_t first = 0;  // its spans in FontImpl::spans
+    uint16_t count = 0;
+    bool ready = false;
+    // The rectangle of its ink from the pen point, both ends included (none: left > right).
+    int16_t inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
+};
+
 struct FontImpl : FontObject {
     QFont font;
     int ascent = 0;
     int descent = 0;
     int escapement = 0;
     bool stock = false;
+    // The Latin-1 glyphs, each shaped and rasterised on its first use.
+    std::array<Glyph, 256> glyphs{};
+    std::vector<GlyphSpan> spans;
 };
+
+// The glyph of a Latin-1 character in the font, made on first use.
+const Glyph& GlyphOf(FontImpl* font, uint8_t character);
+// Whether TextOut draws the font from its glyphs: upright or turned by 900, without
+// underline or strike-out. Other fonts draw through the painter.
+bool DrawsFromGlyphs(const FontImpl* font);
 
 // An RGB32 image for a surface or a bitmap (platform/gdi/pixel_memory.cpp); null
 // when it cannot be had.
@@ -103,7 +129,13 @@ QPainter* PainterOf(Hdc dc);
 void EndPainter(Hdc dc);
 // Ends the painters of every context drawing into this image (before it changes).
 void EndPaintersOn(const QImage* image);
-// The rectangle a context may draw into: its clip within its image.
+// Makes the pixels of the context's bitmap or window surface when it has none yet.
+void EnsurePixels(Hdc dc);
+// The rectangle a context may draw into: its clip within its image (whose pixels it
+// makes first).
 QRect DrawableRect(Hdc dc);
+// Tells a window's context what a drawing operation wrote (in image coordinates,
+// within DrawableRect), so that the window shows it (painting.cpp).
+void NoteDrawn(Hdc dc, const QRect& area);
 
 }  // namespace plat::detail

@@ -51,6 +51,17 @@ void Plot(QImage* image, const QRect& clip, const LineSteps& s, int64_t first, i
     }
 }
 
+// The rectangle of the two points, widened by margin pixels on every side.
+QRect Spanned(QPoint a, QPoint b, int margin) {
+    auto low = [margin](int p, int q) {
+        return static_cast<int>(std::max<int64_t>(int64_t{std::min(p, q)} - margin, INT32_MIN));
+    };
+    auto high = [margin](int p, int q) {
+        return static_cast<int>(std::min<int64_t>(int64_t{std::max(p, q)} + margin, INT32_MAX));
+    };
+    return QRect(QPoint(low(a.x(), b.x()), low(a.y(), b.y())), QPoint(high(a.x(), b.x()), high(a.y(), b.y())));
+}
+
 void DrawThinLine(Hdc dc, QPoint from, QPoint to, QRgb rgb) {
     QRect clip = DrawableRect(dc);
     if (clip.isEmpty()) return;
@@ -80,12 +91,14 @@ void DrawThinLine(Hdc dc, QPoint from, QPoint to, QRgb rgb) {
     } else {
         Plot<false>(dc->image, clip, s, first, last, rgb);
     }
+    if (dc->window != nullptr) NoteDrawn(dc, Spanned(from, to, 0).intersected(clip));
 }
 
 void DrawWideLine(Hdc dc, QPoint from, QPoint to, const PenImpl* pen) {
     QPainter* painter = PainterOf(dc);
     painter->setPen(QPen(QColor(pen->rgb), pen->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawLine(from, to);
+    NoteDrawn(dc, Spanned(from, to, pen->width + 1).intersected(DrawableRect(dc)));
 }
 
 }  // namespace

@@ -38,24 +38,25 @@ bool OnScreen(const Window* window) {
     return window->widget != nullptr && window->widget->isVisible();
 }
 
-void ShowImage(Window* window, const QRect& area) {
-    if (OnScreen(window) && !area.isEmpty()) window->widget->repaint(area);
+// The pixels of a surface of the new size: the old picture, new area grey.
+void KeepPixelsResized(Window* window) {
+    EndPaintersOn(&window->surface);
+    QImage resized = NewPixelImage(window->surfaceSize.width(), window->surfaceSize.height());
+    if (!resized.isNull()) {
+        resized.fill(kUncoveredGrey);
+        QPainter copy(&resized);
+        copy.drawImage(0, 0, window->surface);
+    }
+    window->surface = resized;
+    // The window system shows the resized window afresh, from this copy.
+    MatchShownImage(window);
 }
 
-// The part of a standard control's area that is its own: its child windows paint
-// themselves, as each child window does with its own paint.
-QRegion OwnRegion(Window* window, const QRect& area) {
-    QRegion own(area);
-    for (Window* child : window->children)
-        if (child->widget != nullptr && child->widget->isVisible()) own -= child->widget->geometry();
-    return own;
-}
-
-void RepaintControl(Window* window) {
-    window->invalid = false;
-    if (!OnScreen(window)) return;
-    QRegion own = OwnRegion(window, window->widget->rect());
-    if (!own.isEmpty()) window->widget->repaint(own);
+// The children are walked by handle from a list kept between calls: a procedure may
+// create or destroy windows while it paints.
+std::vector<Hwnd>& WalkList() {
+    static std::vector<Hwnd> list;
+    return list;
 }
 
 void PaintTree(Window* window) {
@@ -63,27 +64,43 @@ void PaintTree(Window* window) {
     if (window->kind == Kind::Custom && window->invalid && OnScreen(window)) {
         SendMessage(handle, WM_PAINT, 0, 0);
     }
-    // The procedure may have created or destroyed windows: walk a copy by handle.
     Window* still = FromHandle(handle);
     if (still == nullptr) return;
-    std::vector<Hwnd> children;
-    for (Window* child : still->children) children.push_back(child->handle);
-    for (Hwnd child : children) {
-        Window* c = FromHandle(child);
-        if (c == nullptr) continue;
-        if (c->kind != Kind::Custom && c->invalid) RepaintControl(c);
-        PaintTree(c);
+    std::vector<Hwnd>& list = WalkList();
+    const size_t begin = list.size();
+    for (Window* child : still->children) list.push_back(child->handle);
+    const size_t end = list.size();
+    for (size_t i = begin; i < end; ++i) {
+        if (Window* child = FromHandle(list[i])) PaintTree(child);
     }
+    list.resize(begin);
 }
 
 }  // namespace
 
+QRect detail::SurfaceRect(const Window* window) {
+    return QRect(QPoint(0, 0), window->surfaceSize);
+}
+
+void detail::MakeSurfacePixels(Window* window) {
+    if (!window->surface.isNull() || window->surfaceSize.isEmpty()) return;
+    window->surface = NewPixelImage(window->surfaceSize.width(), window->surfaceSize.height());
+    if (window->surface.isNull()) return;
+    window->surface.fill(window->blankColour);
+    MatchShownImage(window);
+}
+
+// A window that has pixels keeps them; one that has none starts blank, so a window
+// that only ever shows its background (the main window) never needs any.
 void detail::ResetSurface(Window* window) {
     EndPaintersOn(&window->surface);
-    QSize size = window->widget->size();
-    if (window->surface.size() != size) window->surface = NewPixelImage(size.width(), size.height());
-    window->surface.fill(kUncoveredGrey);
-    MarkInvalid(window, window->surface.rect(), true);
+    window->shown = QImage();  // the fill below then writes the surface's own pixels
+    window->surfaceSize = window->widget->size();
+    window->blankColour = kUncoveredGrey;
+    if (window->surface.size() != window->surfaceSize) window->surface = QImage();
+    if (!window->surface.isNull()) window->surface.fill(kUncoveredGrey);
+    MatchShownImage(window);
+    MarkInvalid(window, SurfaceRect(window), true);
 }
 
 // A hidden window keeps no pixels: becoming visible starts its image afresh anyway,
@@ -92,33 +109,25 @@ void detail::ResizeSurface(Window* window, int width, int height) {
     if (!OnScreen(window)) {
         EndPaintersOn(&window->surface);
         window->surface = QImage();
+        window->surfaceSize = QSize();
+        MatchShownImage(window);
         return;
     }
-    if (window->surface.width() == width && window->surface.height() == height) return;
-    EndPaintersOn(&window->surface);
-    QImage resized = NewPixelImage(width, height);
-    if (!resized.isNull()) {
-        resized.fill(kUncoveredGrey);
-        if (!window->surface.isNull()) {
-            QPainter copy(&resized);
-            copy.drawImage(0, 0, window->surface);
-        }
-    }
-    QRect old = window->surface.rect();
-    window->surface = resized;
+    if (window->surfaceSize == QSize(width, height)) return;
+    QRect old = SurfaceRect(window);
+    window->surfaceSize = QSize(width, height);
+    if (!window->surface.isNull()) KeepPixelsResized(window);
     const uint32_t redraw = CS_HREDRAW | CS_VREDRAW;
     bool whole = window->cls != nullptr && (window->cls->data.style & redraw) != 0;
-    QRegion fresh = QRegion(resized.rect()).subtracted(QRegion(old));
-    MarkInvalid(window, whole ? resized.rect() : fresh.boundingRect(), true);
+    QRegion fresh = QRegion(SurfaceRect(window)).subtracted(QRegion(old));
+    MarkInvalid(window, whole ? SurfaceRect(window) : fresh.boundingRect(), true);
 }
 
+// A standard control shows its own state at all times (the window system draws it
+// again when that changes), so marking it leaves nothing to paint.
 void detail::MarkInvalid(Window* window, const QRect& rect, bool erase) {
-    if (window->kind != Kind::Custom) {
-        window->invalid = true;
-        window->widget->update(OwnRegion(window, rect));
-        return;
-    }
-    QRect area = rect.intersected(window->surface.rect());
+    if (window->kind != Kind::Custom) return;
+    QRect area = rect.intersected(SurfaceRect(window));
     if (area.isEmpty()) return;
     window->dirty = window->invalid ? window->dirty.united(area) : area;
     window->invalid = true;
@@ -181,7 +190,7 @@ Hdc BeginPaint(Hwnd hwnd, PaintStruct* paint) {
 int EndPaint(Hwnd hwnd, const PaintStruct* paint) {
     if (paint == nullptr) return 0;
     FreeDc(paint->dc);
-    if (Window* window = FromHandle(hwnd)) ShowImage(window, FromRect(paint->paint));
+    if (Window* window = FromHandle(hwnd)) ShowDrawnTiles(window);
     return 1;
 }
 
@@ -189,21 +198,21 @@ Hdc GetDC(Hwnd hwnd) {
     if (hwnd == nullptr) return CreateCompatibleDC(nullptr);
     Window* window = FromHandle(hwnd);
     if (window == nullptr || window->kind != Kind::Custom) return nullptr;
-    return NewWindowDc(window, window->surface.rect());
+    return NewWindowDc(window, SurfaceRect(window));
 }
 
 int ReleaseDC(Hwnd hwnd, Hdc dc) {
     if (!IsLiveDc(dc)) return 0;
     Window* window = dc->window;
     FreeDc(dc);
-    if (window != nullptr && FromHandle(hwnd) == window) ShowImage(window, window->surface.rect());
+    if (window != nullptr && FromHandle(hwnd) == window) ShowDrawnTiles(window);
     return 1;
 }
 
 int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase) {
     Window* window = FromHandle(hwnd);
     if (window == nullptr || window->widget == nullptr) return 0;
-    QRect whole = window->kind == Kind::Custom ? window->surface.rect() : window->widget->rect();
+    QRect whole = window->kind == Kind::Custom ? SurfaceRect(window) : window->widget->rect();
     MarkInvalid(window, rect != nullptr ? FromRect(*rect) : whole, erase != 0);
     return 1;
 }
@@ -211,7 +220,6 @@ int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase) {
 int UpdateWindow(Hwnd hwnd) {
     Window* window = FromHandle(hwnd);
     if (window == nullptr) return 0;
-    if (window->kind != Kind::Custom && window->invalid) RepaintControl(window);
     PaintTree(window);
     return 1;
 }

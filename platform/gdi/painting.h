@@ -19,12 +19,18 @@
 // - BeginPaint sends the pending WM_ERASEBKGND first (with the paint context in
 //   wParam; at most once per paint), marks the window valid, and gives a context that
 //   clips to the invalid rectangle; PaintStruct::erase is 1 when the erase message
-//   gave 0. EndPaint shows the image on the screen before it returns.
+//   gave 0. Until EndPaint the screen keeps showing the picture from before the
+//   paint; EndPaint puts on the screen, before it returns, the pixels that the paint
+//   changed, and only those (a paint that draws the same picture again shows nothing
+//   anew, and the controls over the window are drawn again only where something
+//   under them changed).
 // - UpdateWindow paints now, before it returns and without processing any other
 //   message: WM_PAINT to the window when it is visible and invalid, then likewise to
-//   each of its descendants, parent before children, in creation order. On a standard
-//   control InvalidateRect and UpdateWindow repaint the control.
-// - GetDC gives a context on the whole image; ReleaseDC shows what was drawn.
+//   each of its descendants, parent before children, in creation order.
+// - A standard control always shows its own state: the window system draws it again
+//   whenever that changes. InvalidateRect and UpdateWindow leave it alone.
+// - GetDC gives a context on the whole image; ReleaseDC shows what was drawn, as
+//   EndPaint does.
 #pragma once
 
 #include "platform/gdi/gdi.h"

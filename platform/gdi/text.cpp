@@ -1,7 +1,11 @@
 // Text: placement by the context's alignment around its reference point, upright
 // or turned by the font's escapement, with an opaque or transparent background.
-#include <QFontMetrics>
+// The glyphs come from the font's cache and are written straight into the image,
+// each at the pen position Qt's own text drawing gives it, without kerning (as the
+// original platform's TextOut draws).
 #include <QPainter>
+
+#include <algorithm>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -32,16 +36,117 @@ int AcrossOffset(uint32_t align, const FontImpl* font) {
     }
 }
 
-}  // namespace
+// The text's advance in whole pixels: the glyphs' advances in 1/64 pixel summed,
+// then rounded.
+int TextWidth(FontImpl* font, const char* text, int length) {
+    int64_t sum = 0;
+    for (int i = 0; i < length; ++i) sum += GlyphOf(font, static_cast<uint8_t>(text[i])).advance;
+    return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT32_MAX));
+}
 
-int TextOut(Hdc dc, int x, int y, const char* text, int length) {
-    if (!IsLiveDc(dc) || dc->image == nullptr || text == nullptr || length < 0) return 0;
-    if (length == 0) return 1;
+// Writes the glyph's runs with their pen point at (x, y), cut to the clip, and
+// widens the drawn rectangle by the glyph's ink. A glyph wholly inside the clip, as
+// nearly every one is, is written without a test per run.
+class InkWriter {
+public:
+    InkWriter(Hdc dc, const QRect& clip, QRgb rgb)
+        : bits_(dc->image->bits()), stride_(dc->image->bytesPerLine()), clip_(clip), rgb_(rgb) {}
+
+    void Write(const FontImpl* font, const Glyph& glyph, int64_t x, int64_t y) {
+        if (glyph.inkLeft > glyph.inkRight) return;
+        const int64_t left = x + glyph.inkLeft, right = x + glyph.inkRight;
+        const int64_t top = y + glyph.inkTop, bottom = y + glyph.inkBottom;
+        if (right < clip_.left() || left > clip_.right() || bottom < clip_.top() || top > clip_.bottom()) return;
+        const GlyphSpan* span = font->spans.data() + glyph.first;
+        const GlyphSpan* end = span + glyph.count;
+        if (left >= clip_.left() && right <= clip_.right() && top >= clip_.top() && bottom <= clip_.bottom()) {
+            for (; span != end; ++span) {
+                QRgb* from = Row(y + span->dy) + x + span->dx;
+                std::fill(from, from + span->length, rgb_);
+            }
+        } else {
+            for (; span != end; ++span) WriteCut(x, y, *span);
+        }
+        Widen(std::max<int64_t>(left, clip_.left()), std::min<int64_t>(right, clip_.right()),
+              std::max<int64_t>(top, clip_.top()), std::min<int64_t>(bottom, clip_.bottom()));
+    }
+    QRect Drawn() const { return left_ > right_ ? QRect() : QRect(QPoint(left_, top_), QPoint(right_, bottom_)); }
+
+private:
+    QRgb* Row(int64_t y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+
+    void WriteCut(int64_t x, int64_t y, const GlyphSpan& span) {
+        int64_t row = y + span.dy;
+        if (row < clip_.top() || row > clip_.bottom()) return;
+        int64_t from = std::max<int64_t>(x + span.dx, clip_.left());
+        int64_t to = std::min<int64_t>(x + span.dx + span.length - 1, clip_.right());
+        if (from <= to) std::fill(Row(row) + from, Row(row) + to + 1, rgb_);
+    }
+
+    void Widen(int64_t left, int64_t right, int64_t top, int64_t bottom) {
+        left_ = std::min(left_, static_cast<int>(left));
+        right_ = std::max(right_, static_cast<int>(right));
+        top_ = std::min(top_, static_cast<int>(top));
+        bottom_ = std::max(bottom_, static_cast<int>(bottom));
+    }
+
+    uchar* bits_;
+    int64_t stride_;
+    QRect clip_;
+    QRgb rgb_;
+    int left_ = INT32_MAX, right_ = INT32_MIN, top_ = INT32_MAX, bottom_ = INT32_MIN;
+};
+
+// The opaque background: the text's cell, in image coordinates and cut to the clip.
+// Turned by 900 the cell's along-the-text extent runs upwards from y - left.
+QRect CellArea(const FontImpl* font, int64_t x, int64_t y, int left, int top, int width, const QRect& clip) {
+    const int64_t cell = font->ascent + font->descent;
+    int64_t x0 = x + left, y0 = y + top, w = width, h = cell;
+    if (font->escapement == 900) {
+        x0 = x + top;
+        y0 = y - left - width;
+        w = cell;
+        h = width;
+    }
+    int64_t x1 = std::min<int64_t>(x0 + w - 1, clip.right()), y1 = std::min<int64_t>(y0 + h - 1, clip.bottom());
+    x0 = std::max<int64_t>(x0, clip.left());
+    y0 = std::max<int64_t>(y0, clip.top());
+    if (x0 > x1 || y0 > y1) return QRect();
+    return QRect(QPoint(static_cast<int>(x0), static_cast<int>(y0)),
+                 QPoint(static_cast<int>(x1), static_cast<int>(y1)));
+}
+
+void FillCell(Hdc dc, const QRect& area) {
+    const QRgb rgb = ToRgb(dc->bkColor);
+    uchar* bits = dc->image->bits();
+    const qsizetype stride = dc->image->bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + area.left(), row + area.right() + 1, rgb);
+    }
+}
+
+// Upright, pen positions are truncated along the row; turned, Qt rounds them to the
+// nearest pixel upwards, an exact half towards the start.
+void WriteGlyphs(FontImpl* font, const char* text, int length, int64_t x, int64_t y, int left, int top,
+                 InkWriter* ink) {
+    const bool turned = font->escapement == 900;
+    const int64_t baseline = top + font->ascent;
+    int64_t pen = 0;  // along the text, in 1/64 pixel
+    for (int i = 0; i < length; ++i) {
+        const Glyph& glyph = GlyphOf(font, static_cast<uint8_t>(text[i]));
+        if (turned) {
+            ink->Write(font, glyph, x + baseline, y - left - ((pen + 31) >> 6));
+        } else {
+            ink->Write(font, glyph, x + left + (pen >> 6), y + baseline);
+        }
+        pen += glyph.advance;
+    }
+}
+
+// Fonts the glyphs do not serve: Qt's text drawing, cut to the clip.
+void DrawWithPainter(Hdc dc, int x, int y, const char* text, int length, int width, int left, int top) {
     const FontImpl* font = dc->font;
-    QString s = QString::fromLatin1(text, length);
-    int width = QFontMetrics(font->font).horizontalAdvance(s);
-    int left = AlongOffset(dc->align, width);
-    int top = AcrossOffset(dc->align, font);
     QPainter* painter = PainterOf(dc);
     painter->save();
     painter->translate(x, y);
@@ -52,16 +157,41 @@ int TextOut(Hdc dc, int x, int y, const char* text, int length) {
     }
     painter->setFont(font->font);
     painter->setPen(QColor(ToRgb(dc->textColor)));
-    painter->drawText(QPoint(left, top + font->ascent), s);
+    painter->drawText(QPoint(left, top + font->ascent), QString::fromLatin1(text, length));
     painter->restore();
+    NoteDrawn(dc, DrawableRect(dc));
+}
+
+}  // namespace
+
+int TextOut(Hdc dc, int x, int y, const char* text, int length) {
+    if (!IsLiveDc(dc) || dc->image == nullptr || text == nullptr || length < 0) return 0;
+    if (length == 0) return 1;
+    FontImpl* font = dc->font;
+    int width = TextWidth(font, text, length);
+    int left = AlongOffset(dc->align, width);
+    int top = AcrossOffset(dc->align, font);
+    if (!DrawsFromGlyphs(font)) {
+        DrawWithPainter(dc, x, y, text, length, width, left, top);
+        return 1;
+    }
+    QRect clip = DrawableRect(dc);
+    if (clip.isEmpty()) return 1;
+    QRect cell;
+    if (dc->bkMode == OPAQUE) {
+        cell = CellArea(font, x, y, left, top, width, clip);
+        if (!cell.isEmpty()) FillCell(dc, cell);
+    }
+    InkWriter ink(dc, clip, ToRgb(dc->textColor));
+    WriteGlyphs(font, text, length, x, y, left, top, &ink);
+    NoteDrawn(dc, cell.united(ink.Drawn()));
     return 1;
 }
 
 int GetTextExtentPoint(Hdc dc, const char* text, int length, Point* size) {
     if (!IsLiveDc(dc) || text == nullptr || length < 0 || size == nullptr) return 0;
-    const FontImpl* font = dc->font;
-    size->x = QFontMetrics(font->font).horizontalAdvance(QString::fromLatin1(text, length));
-    size->y = font->ascent + font->descent;
+    size->x = TextWidth(dc->font, text, length);
+    size->y = dc->font->ascent + dc->font->descent;
     return 1;
 }
 

@@ -29,10 +29,11 @@ namespace {
 
 // An etched frame with its caption; it paints no background inside, so whatever
 // lies beneath shows through. A QGroupBox only for its class font (the caption is
-// its own, never the box's title).
+// its own, never the box's title); the caption is in the default control font,
+// which its controls then find in their parent from their creation.
 class GroupBoxWidget : public QGroupBox {
 public:
-    explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {}
+    explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) { setFont(DefaultControlFont()->font); }
     void SetCaption(const QString& caption) {
         caption_ = caption;
         update();
@@ -186,6 +187,23 @@ int CopyText(const std::string& text, uintptr_t size, intptr_t buffer) {
     return static_cast<int>(n);
 }
 
+bool RedrawHeld(const Window* window) {
+    for (; window != nullptr; window = window->parent)
+        if (window->redrawHeld) return true;
+    return false;
+}
+
+// The area, in the base widget's coordinates, of the statics in the window whose
+// texts were held back; they count as shown from now on.
+void TakeHeldBackTexts(Window* window, const QWidget* base, QRect* area) {
+    if (window->textHeldBack && window->widget != nullptr) {
+        window->textHeldBack = false;
+        *area |= QRect(window->widget->mapTo(base, QPoint(0, 0)), window->widget->size());
+    }
+    for (Window* child : window->children)
+        if (!child->redrawHeld) TakeHeldBackTexts(child, base, area);
+}
+
 std::string TextOf(const Window* window) {
     if (window->kind == Kind::Edit) return ToLatin1(static_cast<QLineEdit*>(window->widget)->text());
     return window->text;
@@ -203,10 +221,14 @@ void SetText(Window* window, const char* text) {
     case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(s); break;
     case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(s); break;
     case Kind::Static: {
-        // Shown on the screen now, without processing any message.
         auto* label = static_cast<QLabel*>(window->widget);
         ShowFaceWhileBlank(label, s);
         label->setText(s);
+        if (RedrawHeld(window)) {
+            window->textHeldBack = true;
+            break;
+        }
+        // Shown on the screen now, without processing any message.
         label->repaint();
         break;
     }
@@ -325,11 +347,10 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
         if (FontImpl* font = AsFont(window->font)) window->widget->setFont(font->font);
         return 0;
     case WM_GETFONT: return reinterpret_cast<intptr_t>(window->font);
+    case WM_SETREDRAW: SetRedraw(window, wParam != 0); return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
-    case WM_CHAR:
-        DeliverKeyToControl(window->widget, message, wParam, lParam, window->kind != Kind::Edit);
-        return 0;
+    case WM_CHAR: DeliverKeyToControl(window->widget, message, wParam, lParam, window->kind != Kind::Edit); return 0;
     default: break;
     }
     if (IsControlMouseMessage(message)) {
@@ -343,6 +364,14 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
     }
     // Everything else, a child's WM_COMMAND included, is dropped here.
     return 0;
+}
+
+void SetRedraw(Window* window, bool on) {
+    window->redrawHeld = !on;
+    if (!on || window->widget == nullptr || RedrawHeld(window->parent)) return;
+    QRect area;
+    TakeHeldBackTexts(window, window->widget, &area);
+    if (!area.isEmpty() && window->widget->isVisible()) window->widget->repaint(area);
 }
 
 void NotifyParent(Window* window, uint16_t code) {

@@ -64,6 +64,7 @@ intptr_t DefWindowProc(Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t l
     case WM_GETTEXTLENGTH: return static_cast<intptr_t>(window->text.size());
     case WM_SETFONT: window->font = reinterpret_cast<Hfont>(wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<intptr_t>(window->font);
+    case WM_SETREDRAW: SetRedraw(window, wParam != 0); return 0;
     case WM_KEYDOWN:
         if (wParam == VK_F10) OpenMenuBar(window);
         return 0;

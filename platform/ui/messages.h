@@ -40,6 +40,10 @@ constexpr uint32_t WM_GETTEXT = 0x0121;
 constexpr uint32_t WM_GETTEXTLENGTH = 0x0122;
 constexpr uint32_t WM_SETFONT = 0x0123;
 constexpr uint32_t WM_GETFONT = 0x0124;
+// wParam 0 holds back the new texts of the statics inside the window (and in the
+// window itself) from the screen; 1 shows every one of them together, in one paint,
+// before SendMessage returns.
+constexpr uint32_t WM_SETREDRAW = 0x0125;
 constexpr uint32_t WM_KEYDOWN = 0x0130;
 constexpr uint32_t WM_KEYUP = 0x0131;
 constexpr uint32_t WM_CHAR = 0x0132;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/gdi/gdi_internal.h"
 #include "platform/ui/loop_internal.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window_internal.h"
@@ -36,20 +37,28 @@ public:
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
+        // The controls inside find the default control font in their parent from their
+        // creation: their class font then changes nothing when they are polished, and
+        // a drop-down list builds no list view before it first opens.
+        setFont(DefaultControlFont()->font);
     }
 
 protected:
-    // The screen only ever copies the image; the program paints into it. The copy
-    // goes one rectangle of the paint region at a time: under a clip of many
-    // rectangles (children cut out) Qt blends span by span on its thread pool, at
-    // every repaint.
+    // The screen only ever copies the shown image; the program paints into the
+    // surface, whose changes the paint's end copies into it. The copy goes one
+    // rectangle of the paint region at a time: under a clip of many rectangles
+    // (children cut out) Qt blends span by span on its thread pool, at every repaint.
     void paintEvent(QPaintEvent* event) override {
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
         QPainter painter(this);
+        if (window->shown.isNull()) {
+            painter.fillRect(event->rect(), QColor(window->blankColour));
+            return;
+        }
         for (const QRect& part : event->region()) {
             painter.setClipRect(part);
-            painter.drawImage(part.topLeft(), window->surface, part);
+            painter.drawImage(part.topLeft(), window->shown, part);
         }
     }
 
@@ -57,8 +66,7 @@ protected:
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
         ResizeSurface(window, width(), height());
-        SendMessage(handle_, WM_SIZE, 0,
-                    MAKELPARAM(static_cast<uint16_t>(width()), static_cast<uint16_t>(height())));
+        SendMessage(handle_, WM_SIZE, 0, MAKELPARAM(static_cast<uint16_t>(width()), static_cast<uint16_t>(height())));
     }
 
     void showEvent(QShowEvent* event) override {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -272,7 +274,10 @@ int CountQueuedMessages(Hwnd hwnd, uint32_t message) {
 PixelImage GetWindowImage(Hwnd hwnd) {
     Window* window = FromHandle(hwnd);
     if (window == nullptr || window->kind != Kind::Custom) return PixelImage{};
-    return FromImage(window->surface.copy());
+    if (!window->surface.isNull()) return FromImage(window->surface.copy());
+    QImage blank(window->surfaceSize, QImage::Format_RGB32);
+    blank.fill(window->blankColour);
+    return FromImage(blank);
 }
 
 PixelImage RenderWindow(Hwnd hwnd) {
@@ -290,6 +295,59 @@ PixelImage ScreenImage(Hwnd hwnd) {
     QPoint at = window->widget->mapTo(top, QPoint(0, 0));
     QPixmap shot = screen->grabWindow(top->winId(), at.x(), at.y(), window->widget->width(), window->widget->height());
     return FromImage(shot.toImage());
+}
+
+namespace {
+
+// Counts the paint events of watched widgets and unites their regions.
+class PaintWatcher : public QObject {
+public:
+    struct Record {
+        int count = 0;
+        QRect painted;
+    };
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            Record& record = records_[watched];
+            record.count++;
+            record.painted |= static_cast<QPaintEvent*>(event)->rect();
+        }
+        return false;
+    }
+    void Watch(QObject* widget) {
+        records_[widget] = Record{};
+        widget->removeEventFilter(this);
+        widget->installEventFilter(this);
+    }
+    Record Of(QObject* widget) const {
+        auto found = records_.find(widget);
+        return found == records_.end() ? Record{} : found->second;
+    }
+
+private:
+    std::map<const QObject*, Record> records_;
+};
+
+PaintWatcher* Watcher() {
+    static PaintWatcher* watcher = new PaintWatcher;
+    return watcher;
+}
+
+}  // namespace
+
+void WatchScreenPaints(Hwnd hwnd) {
+    if (Window* window = FromHandle(hwnd)) Watcher()->Watch(window->widget);
+}
+
+int ScreenPaints(Hwnd hwnd, Rect* painted) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return 0;
+    PaintWatcher::Record record = Watcher()->Of(window->widget);
+    if (painted != nullptr) {
+        const QRect& r = record.painted;
+        *painted = r.isEmpty() ? Rect{} : Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    return record.count;
 }
 
 int SaveWindowPicture(Hwnd hwnd, const char* path) {

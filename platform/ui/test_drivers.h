@@ -19,6 +19,9 @@
 //   RenderWindow draws the window with its children as they are now; ScreenImage
 //   gives what the screen shows of the window at this moment, without repainting.
 //   Pixels are 0x00BBGGRR; an image of a missing window is empty.
+// - WatchScreenPaints starts counting the window system's paints of a window (its
+//   client area, a control's widget) afresh; ScreenPaints gives how many there were
+//   since and the bounding rectangle of all they painted (empty for none).
 // - The modal answers act on the modal window open now: a message box, a dialog of
 //   the layer, a file dialog, a pop-up menu or the opened list of a drop-down list;
 //   each gives 0 when there is none.
@@ -62,6 +65,9 @@ PixelImage RenderWindow(Hwnd hwnd);
 PixelImage ScreenImage(Hwnd hwnd);
 // Saves RenderWindow as a PNG file; 1 on success.
 int SaveWindowPicture(Hwnd hwnd, const char* path);
+
+void WatchScreenPaints(Hwnd hwnd);
+int ScreenPaints(Hwnd hwnd, Rect* painted);
 
 enum ModalKind { MODAL_NONE, MODAL_MESSAGE_BOX, MODAL_DIALOG, MODAL_FILE_DIALOG, MODAL_POPUP_MENU, MODAL_DROPPED_LIST };
 int GetActiveModalKind();

@@ -27,7 +27,9 @@
 //   their timers and queued messages, and frees them; the handles then name nothing.
 // - SetWindowText sends WM_SETTEXT: a top-level window shows it as its title, a
 //   STATIC shows the new text on the screen before the call returns (no messages are
-//   processed), an EDIT takes the whole text whatever its width, a button its caption.
+//   processed; while WM_SETREDRAW 0 holds it back, at WM_SETREDRAW 1 together with
+//   the others held back), an EDIT takes the whole text whatever its width, a button
+//   its caption.
 //   GetWindowText copies at most size - 1 characters and a terminator.
 // - SetFocus gives the keyboard focus to the window (a window of a registered class
 //   takes it only this way, never by a click) and gives the window that had it.

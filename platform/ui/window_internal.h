@@ -40,13 +40,27 @@ struct Window {
     QWidget* frame = nullptr;       // the top-level window, or null for a child
     QMenuBar* menuBar = nullptr;
     Hmenu menu = nullptr;
-    // Paint state of a registered-class window (see platform/gdi/painting.h).
+    // Paint state of a registered-class window (see platform/gdi/painting.h): the
+    // picture the program draws, the picture the screen shows, and the tiles of the
+    // first drawn into since they were last shown (a word per row of tiles, a bit
+    // per column). A surface whose pixels are all one colour, blankColour, has no
+    // pixel memory until something else is drawn into it (SurfacePixels).
     QImage surface;
+    QSize surfaceSize;
+    QRgb blankColour = 0;
+    QImage shown;
+    std::vector<uint64_t> drawnTiles;
+    int tileWidth = 0;
+    std::vector<QRect> changedTiles;  // kept from one showing to the next
     bool invalid = false;
     bool erasePending = false;
     QRect dirty;
     std::string text;
     Hfont font = nullptr;
+    // WM_SETREDRAW 0 holds back the texts of the statics in it; a static whose text
+    // was held back is shown when redraw is given back.
+    bool redrawHeld = false;
+    bool textHeldBack = false;
     // Dialogs.
     DlgProc dialogProc = nullptr;
     FileHookProc hookProc = nullptr;
@@ -81,12 +95,19 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent);
 intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // A control's notification (BN_CLICKED) to its parent.
 void NotifyParent(Window* window, uint16_t code);
+
 // The controls that act on the mouse (buttons, check boxes, edits, drop-down lists)
 // get it through the queue (mouse_routing.cpp).
 bool TakesMouseInput(const Window* window);
 void DeliverMouseToControl(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// WM_SETREDRAW for any window (controls.cpp).
+void SetRedraw(Window* window, bool on);
 
 // Paint state (platform/gdi/painting.cpp).
+// The surface's area, with pixels or blank.
+QRect SurfaceRect(const Window* window);
+// Gives a blank surface its pixels, in its blank colour.
+void MakeSurfacePixels(Window* window);
 void ResetSurface(Window* window);
 void ResizeSurface(Window* window, int width, int height);
 void MarkInvalid(Window* window, const QRect& rect, bool erase);
@@ -95,6 +116,13 @@ Window* NextWindowToPaint();
 // The registered-class windows that are invalid, in creation order.
 std::vector<Hwnd> WindowsWaitingForPaint();
 void ForgetPaintState(Window* window);
+
+// What the screen shows (platform/gdi/showing.cpp). The shown image becomes a copy
+// of the surface, with nothing drawn since.
+void MatchShownImage(Window* window);
+// Copies the tiles drawn since the last showing that differ from the shown image
+// into it and repaints them on the screen, before it returns.
+void ShowDrawnTiles(Window* window);
 
 // Menus and icons (menus.cpp, resources.cpp).
 QMenuBar* BuildMenuBar(Window* window, Hmenu menu);

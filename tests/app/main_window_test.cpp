@@ -286,4 +286,30 @@ TEST_F(MainWindow, LivePanelShowsEveryValueOfTheFrame) {
     EXPECT_EQ(TextOf(gConnectionLine), "not connected");
 }
 
+// The panel's new texts reach the screen together, after the last is set: the first
+// value field is not yet painted when the connection line is written.
+TEST_F(MainWindow, LivePanelShowsItsTextsInOnePaint) {
+    StartProgram();
+    plat::PumpMessages();
+    for (plat::Hwnd field : gLiveValueControls) plat::WatchScreenPaints(field);
+    static int sFirstFieldPaints = -1;
+    static void (*sShow)(StatusLine, const char*) = nullptr;
+    sShow = gStatusLineSink;
+    gStatusLineSink = [](StatusLine line, const char* text) {
+        sFirstFieldPaints = plat::ScreenPaints(gLiveValueControls[0], nullptr);
+        sShow(line, text);
+    };
+    gLiveFrame = LiveFrame{};
+    gLiveFrame.rpm = 3250;
+    gLiveFrame.speed = 88;
+    gConnected = 1;
+    RefreshLivePanel();
+    gStatusLineSink = sShow;
+    gConnected = 0;
+    gLiveFrame = LiveFrame{};
+    EXPECT_EQ(sFirstFieldPaints, 0);
+    for (plat::Hwnd field : gLiveValueControls) EXPECT_EQ(plat::ScreenPaints(field, nullptr), 1) << field;
+    EXPECT_EQ(TextOf(gLiveValueControls[0]), "3250");
+}
+
 }  // namespace

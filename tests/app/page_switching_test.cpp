@@ -166,6 +166,24 @@ TEST_F(PageSwitching, RedrawPaintsThePageBeforeReturningAndPageOneNothing) {
     EXPECT_EQ(sPaints, 0);
 }
 
+// The tick's repaint of page 2 puts nothing on the screen when nothing changed: not
+// the container, not the editor's buttons, not the editor itself; a button whose
+// state changes is drawn again.
+TEST_F(PageSwitching, RedrawRepaintsNothingThatDidNotChange) {
+    SwitchPage(PAGE_MAF_EMULATION);
+    plat::PumpMessages();
+    RedrawCurrentPage();
+    const plat::Hwnd watched[] = {gPageContainer[PAGE_MAF_EMULATION], gMapEditWnd, gMapTraceButton, gAutomapButton,
+                                  gMainWindow};
+    for (plat::Hwnd w : watched) plat::WatchScreenPaints(w);
+    for (int tick = 0; tick < 3; tick++) RedrawCurrentPage();
+    for (plat::Hwnd w : watched) EXPECT_EQ(plat::ScreenPaints(w, nullptr), 0) << w;
+    plat::SendMessage(gMapTraceButton, plat::BM_SETSTATE, 1, 0);
+    plat::PumpMessages();
+    EXPECT_GE(plat::ScreenPaints(gMapTraceButton, nullptr), 1);
+    EXPECT_EQ(plat::ScreenPaints(gAutomapButton, nullptr), 0);
+}
+
 TEST_F(PageSwitching, KnockCurveSelectionNeverReachesPastItsPoints) {
     const struct { int pos, anchor; int ok, first, last; } cases[] = {
         {25, 30, 1, 20, 20}, {18, 25, 1, 18, 20}, {3, 5, 1, 3, 5}, {20, 20, 1, 20, 20}};

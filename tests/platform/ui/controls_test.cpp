@@ -281,6 +281,33 @@ TEST_F(Controls, AStaticNeverWrapsItsText) {
     }
 }
 
+// With redraw held back on the panel its statics' new texts stay off the screen;
+// giving redraw back shows them all together, and nothing that did not change.
+TEST_F(Controls, RedrawHeldBackShowsTheChangedStaticsTogether) {
+    Hwnd panel = Child("BUTTON", "", BS_PUSHBUTTON, 10, 10, 180, 300);
+    Hwnd rpm = Child("STATIC", "", SS_RIGHT, 100, 8, 50, 20, panel);
+    Hwnd map = Child("STATIC", "", SS_RIGHT, 100, 28, 50, 20, panel);
+    Hwnd line = Child("STATIC", "connected", SS_CENTER, 10, 276, 150, 20, panel);
+    PumpMessages();
+    constexpr Colorref kFace = 0xF0F0F0;
+    for (Hwnd w : {rpm, map, line}) WatchScreenPaints(w);
+    SendMessage(panel, WM_SETREDRAW, 0, 0);
+    SetWindowText(rpm, "3250");
+    SetWindowText(map, "0.50");
+    EXPECT_EQ(ScreenPaints(rpm, nullptr), 0);
+    EXPECT_TRUE(InkOf(ScreenImage(rpm), kFace).Empty()) << "held back";
+    EXPECT_EQ(Text(rpm), "3250");
+    SendMessage(panel, WM_SETREDRAW, 1, 0);
+    EXPECT_EQ(ScreenPaints(rpm, nullptr), 1);
+    EXPECT_EQ(ScreenPaints(map, nullptr), 1);
+    EXPECT_EQ(ScreenPaints(line, nullptr), 0) << "unchanged";
+    EXPECT_FALSE(InkOf(ScreenImage(rpm), kFace).Empty());
+    EXPECT_FALSE(InkOf(ScreenImage(map), kFace).Empty());
+    // Without it a static shows its text at once again.
+    SetWindowText(rpm, "1000");
+    EXPECT_EQ(ScreenPaints(rpm, nullptr), 2);
+}
+
 TEST_F(Controls, ClicksOnAStaticFallThroughToTheButtonBeneath) {
     Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, 10, 10, 180, 200);
     Hwnd label = Child("STATIC", "RPM:", SS_RIGHT, 10, 10, 80, 24, frame);

@@ -1,9 +1,14 @@
 // Fills, pattern operations, block transfers and text placement on memory surfaces.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/ui/test_drivers.h"
 #include "window_fixture.h"
 
@@ -226,9 +231,136 @@ TEST(Text, ArialHasArialMetricsAndTheWidthStretchesTheGlyphs) {
     EXPECT_EQ(c.y, 15);
     // Average width 10 over Arial's 904/2048 em average at 14 pixels: 162 %.
     EXPECT_NEAR(static_cast<double>(b.x) / a.x, 10.0 / (904.0 / 2048.0 * 14.0), 0.04);
+    // Exactly as the layer has always stretched them: a digit of 1139/2048 em at 162 %
+    // of 14 pixels and at 105 % of 13 pixels, in 1/64 pixel.
+    EXPECT_EQ(b.x, 126);
+    EXPECT_EQ(c.x, 76);
     DeleteObject(natural);
     DeleteObject(stretched);
     DeleteObject(small);
+}
+
+
+// The text as Qt's own drawing places it, the way the layer drew it through the
+// painter: the advance placed by the alignment, the cell filled when OPAQUE, the
+// whole frame turned by the escapement; without kerning, as the original platform.
+namespace reference {
+
+struct Case {
+    const char* name;
+    int height, width, escapement;  // height 0: the system font
+    const char* text;
+    uint32_t align;
+    int bkMode;
+    int x, y;
+};
+
+QFont FontOf(Hfont font) {
+    QFont f = detail::AsFont(font)->font;
+    f.setKerning(false);
+    return f;
+}
+
+QImage Draw(Hfont font, const Case& c, QSize size) {
+    const detail::FontImpl* impl = detail::AsFont(font);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    QFont f = FontOf(font);
+    QString s = QString::fromLatin1(c.text);
+    int width = QFontMetrics(f).horizontalAdvance(s);
+    int left = (c.align & TA_CENTER) ? -width / 2 : (c.align & TA_RIGHT) ? -width : 0;
+    int top = (c.align & TA_BASELINE) ? -impl->ascent : (c.align & TA_BOTTOM) ? -(impl->ascent + impl->descent) : 0;
+    painter.translate(c.x, c.y);
+    if (c.escapement != 0) painter.rotate(-c.escapement / 10.0);
+    if (c.bkMode == OPAQUE) painter.fillRect(QRect(left, top, width, impl->ascent + impl->descent), qRgb(0, 255, 0));
+    painter.setFont(f);
+    painter.setPen(QColor(255, 0, 0));
+    painter.drawText(QPoint(left, top + impl->ascent), s);
+    return image;
+}
+
+}  // namespace reference
+
+class TextAgainstReference : public testing::TestWithParam<reference::Case> {};
+
+// Every pixel, ink and background, as the reference draws it; also where the text
+// runs over the surface's edges.
+TEST_P(TextAgainstReference, DrawsEveryPixelAsQtPlacesTheText) {
+    const reference::Case& c = GetParam();
+    Surface s(160, 160);
+    Hfont font = c.height == 0 ? reinterpret_cast<Hfont>(GetStockObject(SYSTEM_FONT))
+                               : ArialFont(c.height, c.width, c.escapement);
+    SelectObject(s.dc(), font);
+    SetTextAlign(s.dc(), c.align);
+    SetBkMode(s.dc(), c.bkMode);
+    SetTextColor(s.dc(), kRed);
+    SetBkColor(s.dc(), kGreen);
+    TextOut(s.dc(), c.x, c.y, c.text, static_cast<int>(std::strlen(c.text)));
+    QImage expected = reference::Draw(font, c, QSize(160, 160));
+    PixelImage image = s.Image();
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) wrong += image.At(x, y) != detail::FromRgb(expected.pixel(x, y)) ? 1 : 0;
+    EXPECT_EQ(wrong, 0) << c.name;
+    Point size{};
+    GetTextExtentPoint(s.dc(), c.text, static_cast<int>(std::strlen(c.text)), &size);
+    EXPECT_EQ(size.x, QFontMetrics(reference::FontOf(font)).horizontalAdvance(QString::fromLatin1(c.text))) << c.name;
+    if (c.height != 0) DeleteObject(font);
+}
+
+constexpr uint32_t kCentre = TA_CENTER | TA_TOP;
+constexpr uint32_t kRight = TA_RIGHT | TA_TOP;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextAgainstReference,
+    testing::Values(
+        reference::Case{"cell_right", 15, 6, 0, "2.45", kRight, TRANSPARENT, 100, 40},
+        reference::Case{"cell_right_opaque", 15, 6, 0, "4095", kRight, OPAQUE, 100, 40},
+        reference::Case{"label_centre", 15, 6, 0, "10000", kCentre, TRANSPARENT, 80, 10},
+        reference::Case{"label_centre_opaque", 15, 6, 0, "-75", kCentre, OPAQUE, 81, 10},
+        reference::Case{"label_centre_odd_width", 15, 6, 0, "200", kCentre, TRANSPARENT, 80, 30},
+        reference::Case{"left_baseline", 15, 6, 0, "Gear 4 %d", TA_LEFT | TA_BASELINE, OPAQUE, 5, 60},
+        reference::Case{"left_bottom", 15, 6, 0, "n/a  0.5", TA_LEFT | TA_BOTTOM, TRANSPARENT, 5, 60},
+        reference::Case{"title_centre", 16, 10, 0, "WG Duty map", kCentre, TRANSPARENT, 80, 70},
+        reference::Case{"title_kerned_pairs", 16, 10, 0, "AV To 1111", TA_LEFT, OPAQUE, 2, 70},
+        reference::Case{"natural_latin1", 16, 0, 0, "\xB5\xB0 \xC4\xE9\xFF", TA_LEFT, OPAQUE, 10, 100},
+        reference::Case{"system_font", 0, 0, 0, "Throttle %", kRight, OPAQUE, 150, 120},
+        reference::Case{"cut_at_the_left_edge", 15, 6, 0, "12345678", kRight, OPAQUE, 20, 140},
+        reference::Case{"cut_at_the_bottom_edge", 16, 10, 0, "Wy.f,T", TA_LEFT, OPAQUE, 90, 150},
+        reference::Case{"vertical_centre", 16, 10, 900, "MAP Pressure, Bar", kCentre, TRANSPARENT, 0, 80},
+        reference::Case{"vertical_centre_opaque", 16, 10, 900, "MAP Voltage", kCentre, OPAQUE, 20, 81},
+        reference::Case{"vertical_centre_odd_width", 16, 10, 900, "HH", kCentre, OPAQUE, 40, 80},
+        reference::Case{"vertical_left", 16, 10, 900, "Throttle %", TA_LEFT, OPAQUE, 60, 150},
+        reference::Case{"vertical_right_baseline", 16, 10, 900, "1.25", TA_RIGHT | TA_BASELINE, OPAQUE, 120, 40},
+        reference::Case{"vertical_cut_at_the_top", 16, 10, 900, "MAP Pressure, PSi", TA_LEFT, OPAQUE, 140, 60}),
+    [](const testing::TestParamInfo<reference::Case>& param) { return std::string(param.param.name); });
+
+// Digits keep their columns as the original platform draws them: a pair of ones
+// is not drawn closer, so left-aligned numbers line up digit under digit.
+TEST(Text, DigitsAreNotKerned) {
+    Surface ones(120, 40), fives(120, 40);
+    Hfont font = ArialFont(15, 6, 0);
+    for (Surface* s : {&ones, &fives}) {
+        SelectObject(s->dc(), font);
+        SetBkMode(s->dc(), TRANSPARENT);
+    }
+    TextOut(ones.dc(), 10, 10, "1100", 4);
+    TextOut(fives.dc(), 10, 10, "5500", 4);
+    Point digit{};
+    GetTextExtentPoint(ones.dc(), "0", 1, &digit);
+    int after = 10 + 2 * digit.x + 1;  // past the first two digits
+    Ink a = InkOf(ones.Image(), kPaper, after, 0, 120, 40);
+    Ink b = InkOf(fives.Image(), kPaper, after, 0, 120, 40);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    Point eleven{}, fiftyFive{};
+    GetTextExtentPoint(ones.dc(), "1100", 4, &eleven);
+    GetTextExtentPoint(fives.dc(), "5500", 4, &fiftyFive);
+    EXPECT_EQ(eleven.x, fiftyFive.x);
+    DeleteObject(font);
 }
 
 }  // namespace

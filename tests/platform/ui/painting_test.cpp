@@ -3,6 +3,9 @@
 // synchronous painting without processing other messages.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "window_fixture.h"
 
 using namespace plat;
@@ -169,6 +172,71 @@ TEST_F(Painting, TheLoopGivesPaintsOnlyWhenNothingElseWaitsAndNeverToHiddenWindo
     ClearSeen();
     PumpMessages();
     EXPECT_EQ(Count(canvas_, WM_PAINT), 0);
+}
+
+// The screen gets only the tiles whose pixels changed: drawing the same picture
+// again, or covering a part and drawing it back, copies nothing to the screen, and
+// a control over the window is not drawn again while nothing under it changed.
+TEST_F(Painting, APaintPutsOnTheScreenOnlyWhatItChanged) {
+    std::vector<std::pair<Rect, Hbrush>> fills = {{Rect{0, 0, 200, 150}, red_}};
+    Handle([&](const Msg& m, intptr_t* result) {
+        if (m.message != WM_PAINT || m.hwnd != canvas_) return false;
+        PaintStruct ps{};
+        Hdc dc = BeginPaint(m.hwnd, &ps);
+        for (const auto& [rect, brush] : fills) FillRect(dc, &rect, brush);
+        EndPaint(m.hwnd, &ps);
+        *result = 0;
+        return true;
+    });
+    Hwnd button = Child("BUTTON", "Trace", BS_PUSHBUTTON, 10, 100, 80, 22, canvas_);
+    Repaint(false);
+    PumpMessages();
+    WatchScreenPaints(canvas_);
+    WatchScreenPaints(button);
+    Repaint(false);
+    fills.push_back({Rect{20, 20, 180, 60}, green_});
+    fills.push_back({Rect{20, 20, 180, 60}, red_});
+    Repaint(false);
+    EXPECT_EQ(ScreenPaints(canvas_, nullptr), 0) << "the same picture again";
+    fills.push_back({Rect{120, 30, 124, 34}, green_});
+    Repaint(false);
+    Rect painted{};
+    EXPECT_EQ(ScreenPaints(canvas_, &painted), 1);
+    EXPECT_TRUE(painted.left <= 120 && painted.top <= 30 && painted.right >= 124 && painted.bottom >= 34);
+    EXPECT_LE((painted.right - painted.left) * (painted.bottom - painted.top), 64 * 16) << "only around the change";
+    EXPECT_EQ(ScreenPaints(button, nullptr), 0) << "nothing under the button changed";
+    EXPECT_EQ(ScreenImage(canvas_).At(121, 31), kGreen);
+    EXPECT_EQ(ScreenImage(canvas_).At(119, 31), kRed);
+    // What the screen shows is the window's picture, everywhere but under the button.
+    PixelImage screen = ScreenImage(canvas_), image = GetWindowImage(canvas_);
+    int differ = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) differ += screen.At(x, y) != image.At(x, y) && !(x >= 10 && x < 90 && y >= 100 && y < 122);
+    EXPECT_EQ(differ, 0);
+}
+
+// Until the paint ends the screen keeps the previous picture, so a repaint of the
+// window system in between shows no half-drawn state.
+TEST_F(Painting, TheScreenShowsAPaintOnlyOnceItEnds) {
+    fill_ = red_;
+    fillRect_ = Rect{0, 0, 200, 150};
+    Repaint(false);
+    Colorref midway = 0;
+    Handle([&](const Msg& m, intptr_t* result) {
+        if (m.message != WM_PAINT || m.hwnd != canvas_) return false;
+        PaintStruct ps{};
+        Hdc dc = BeginPaint(m.hwnd, &ps);
+        Rect all{0, 0, 200, 150};
+        FillRect(dc, &all, green_);
+        midway = RenderWindow(canvas_).At(50, 50);
+        EndPaint(m.hwnd, &ps);
+        *result = 0;
+        return true;
+    });
+    Repaint(false);
+    EXPECT_EQ(midway, kRed);
+    EXPECT_EQ(ScreenImage(canvas_).At(50, 50), kGreen);
+    EXPECT_EQ(RenderWindow(canvas_).At(50, 50), kGreen);
 }
 
 TEST_F(Painting, ASizeChangeOfARedrawClassAsksForAWholeErase) {
