@@ -8,7 +8,6 @@
 
 #include "app/commands.h"
 #include "app/page_tables.h"
-#include "app/recording_and_firmware.h"
 #include "app/services/status_lines.h"
 #include "command_fixture.h"
 #include "link/serial_port.h"
@@ -468,9 +467,14 @@ TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
     gLogCount = 0;
 }
 
+// Cancelling the firmware dialog still ends as every update does.
 TEST_F(Commands, FirmwareCommandLeavesThePortClosedAndTheNormalTimeouts) {
     SetStatusLine(STATUS_ACTIVITY_LINE, "COM3: FAILED");
     gCommTimeouts = COMM_TIMEOUTS_FIRMWARE;
+    WhileRunning([] {
+        if (plat::GetActiveModalKind() != plat::MODAL_FILE_DIALOG) return false;
+        return plat::CloseActiveModal(plat::IDCANCEL) == 1;
+    });
     RunMenuCommand(ID_UPDATE_FIRMWARE);
     EXPECT_EQ(gComHandle, 0);
     EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "");
