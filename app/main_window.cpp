@@ -23,6 +23,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
+#include "views/log_viewer.h"
 #include "views/palette.h"
 
 plat::Hwnd gMainWindow;
@@ -30,7 +31,6 @@ plat::Hwnd gPageButton[PAGE_COUNT + 1];
 plat::Hwnd gLiveValueControls[LIVE_VALUE_COUNT];
 plat::Hwnd gConnectionLine, gActivityLine;
 plat::Hwnd gConnectButton;
-plat::Hdc gBackDc;
 plat::Hinstance gInstance;
 
 namespace {

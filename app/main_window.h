@@ -17,8 +17,6 @@ extern plat::Hwnd gPageButton[PAGE_COUNT + 1];
 extern plat::Hwnd gLiveValueControls[LIVE_VALUE_COUNT];
 extern plat::Hwnd gConnectionLine, gActivityLine;
 extern plat::Hwnd gConnectButton;
-// The 1600 x 1200 off-screen drawing surface.
-extern plat::Hdc gBackDc;
 extern plat::Hinstance gInstance;
 
 // 1 when the main window exists, 0 when it could not be created.

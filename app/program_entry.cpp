@@ -22,6 +22,7 @@
 #include "views/curve_editors.h"
 #include "views/dashboard.h"
 #include "views/grid_editors.h"
+#include "views/log_viewer.h"
 
 char gMainClassName[MAIN_CLASS_NAME_SIZE];
 
@@ -49,7 +50,7 @@ const ClassRow kEditorClasses[] = {
     {"TEMPCORRECTION", TempCorrectionWndProc, 0xB0B0B0},
     {"MAFCALIBRATION", MafCalibrationWndProc, 0xB0B0B0},
     {"MAFREVERSE", MafReverseWndProc, 0xB0B0B0},
-    {"LOGVIEWER", plat::DefWindowProc, 0xFFFFFF},
+    {"LOGVIEWER", LogViewerWndProc, 0xFFFFFF},
     {"DASHVIEWER", DashViewerWndProc, 0xFFFFFF},
 };
 

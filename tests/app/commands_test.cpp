@@ -457,8 +457,10 @@ TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
     EXPECT_GT(gSensors.knockCalibration[5], 0);
     EXPECT_EQ(gSensors.knockCalibration[4], 0);
     SwitchPage(PAGE_LOG_VIEWER);
-    gLogSelFirst = 100;
-    gLogSelLast = 199;
+    // The viewer derives the selection from its two columns at every message: with 300
+    // records over 740 columns, column 247 is record 100 and column 491 record 199.
+    gLogAnchorX = 247;
+    gLogCursorX = 491;
     PressCtrlShift('C');
     EXPECT_EQ(gLogCount, 100);
     EXPECT_EQ(gLogRecords[0].speed, 100);
