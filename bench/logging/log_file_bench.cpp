@@ -47,6 +47,8 @@ void FillFullLog() {
                           i % 16,
                           i % 200,
                           f * 0.04f - 10.0f,
+                          0,
+                          0.0f,
                           0};
     }
     gLogCount = LOG_CAPACITY;

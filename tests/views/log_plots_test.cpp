@@ -220,7 +220,7 @@ TEST_F(LogPlots, InfiniteValuesAreDrawnOnTheEdgesWithoutFailing) {
     ShowAllPlotted();
     MakeLog(40, [&](int i, LogRecord& r) {
         float v = i % 3 == 0 ? inf : (i % 3 == 1 ? -inf : 1.0f);
-        r = LogRecord{3000, 50, v, v, v, v, 20, v, v, v, 0, 0, v, v, 0, 50, v, 0};
+        r = LogRecord{3000, 50, v, v, v, v, 20, v, v, v, 0, 0, v, v, 0, 50, v, 0, 0.0f, 0};
     });
     plat::PixelImage image = Painted();
     for (int k = 0; k < 16; k++) EXPECT_EQ(image.At(700, 10 + 41 * k), kBlack) << "plot " << k << " framed";
@@ -369,7 +369,8 @@ TEST_F(LogPlots, TheSelectionBandInvertsEverythingUnderItAndTheFrameLiesOverIt) 
 TEST_F(LogPlots, SixteenPlotsStackInTheirOrderWithTheirOwnScales) {
     ShowAllPlotted();
     MakeLog(200, [](int, LogRecord& r) {
-        r = LogRecord{3000, 100, 1.0f, 2.0f, 2.0f, 50.0f, 30, 14.0f, 50.0f, 20.0f, 0, 0, 10.0f, 1.0f, 0, 100, 20.0f, 0};
+        r = LogRecord{3000, 100, 1.0f,  2.0f, 2.0f, 50.0f, 30,    14.0f, 50.0f, 20.0f,
+                      0,    0,   10.0f, 1.0f, 0,    100,   20.0f, 0,     0.0f,  0};
     });
     const Labels labels[16] = {
         {"0.0", "620.0", "1240.0", "1860.0", "2480.0", "3100.0"},  // rpm, full 3100
