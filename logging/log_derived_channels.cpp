@@ -11,10 +11,10 @@ namespace {
 // are the program's single-precision values, the others double.
 constexpr double KMH_TO_MS = 0.2777777777777778;
 constexpr double QUARTER = 0.25;
-constexpr int ACCEL_LAG = 32;      // records between the two speeds of a sample
-constexpr int ACCEL_WINDOW = 64;   // samples a[i-32] .. a[i+31] in one mean
+constexpr int ACCEL_LAG = 32;     // records between the two speeds of a sample
+constexpr int ACCEL_WINDOW = 64;  // samples a[i-32] .. a[i+31] in one mean
 constexpr double ACCEL_MEAN = 0.015625;
-constexpr int POWER_WINDOW = 8;    // powers W[i-4] .. W[i+3] in one mean
+constexpr int POWER_WINDOW = 8;  // powers W[i-4] .. W[i+3] in one mean
 constexpr int POWER_HALF = POWER_WINDOW / 2;
 constexpr double POWER_MEAN = 0.125;
 constexpr double kMass = static_cast<double>(1500.0f);
@@ -26,7 +26,9 @@ constexpr double kAirPerCubedKmh = 0.013035090463527818;
 constexpr double kKilowattsPerWatt = static_cast<double>(0.00136f);
 constexpr double kWheelFactor = 1.1764705882352942;
 
-int ClampCount(int count) { return count < 0 ? 0 : (count > LOG_CAPACITY ? LOG_CAPACITY : count); }
+int ClampCount(int count) {
+    return count < 0 ? 0 : (count > LOG_CAPACITY ? LOG_CAPACITY : count);
+}
 
 // The speed difference is taken in 64 bits: speeds near the int limits must not overflow.
 double AccelerationSample(int i) {

@@ -9,6 +9,8 @@
 
 namespace {
 
+// One column's title or format after the other, as in the file.
+// clang-format off
 // Titles and row formats of the columns that every release writes alike,
 // RPM .. SPEED, but for the THROTTLE title, which has two more blanks before 6.01.
 #define TITLES_TO_BOOST "  RPM     " "BOOST     "
@@ -54,6 +56,8 @@ const LogVersion kLogVersions[RELEASE_COUNT] = {
      FORMATS_TO_SPEED "%3.1f  " "\r\n",
      nullptr, 0, 10, DeriveLogChannels},
 };
+
+// clang-format on
 
 const LogVersion& LogVersionNow() {
     return kLogVersions[gRelease >= 0 && gRelease < RELEASE_COUNT ? gRelease : RELEASE_601];

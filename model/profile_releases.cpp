@@ -6,14 +6,17 @@
 
 namespace {
 
-const KeyRename kRenamed403[] = {{"EXTERNALTS", "IATType"}, {"EXTERNALKS", "KNOCK_TYPE"}, {"KNOCKFUEL", "KNOCK_ENRICH"}};
+const KeyRename kRenamed403[] = {
+    {"EXTERNALTS", "IATType"}, {"EXTERNALKS", "KNOCK_TYPE"}, {"KNOCKFUEL", "KNOCK_ENRICH"}};
 const KeyRename kRenamed301[] = {{"EXTERNALTS", "IATCEnable"}};
 
 const KeySpan kLacking403[] = {{"SW_A_NAME", "SW_D_NAME"}};
 const KeySpan kLacking301[] = {{"EXTERNALKS", "KNOCKFUEL"}, {"ACC_DFACTOR", "ACC_DFACTOR"}, {"SW_A_NAME", "SW_D_NAME"}};
 // Outputs C and D: their sixteen keys each, SW_C_MODE .. SW_D_THR2 in the written order.
-const KeySpan kLacking206[] = {{"EXTERNALKS", "KNOCKFUEL"},   {"ACC_DFACTOR", "ACC_DFACTOR"},
-                               {"METH_MODE", "METH_FADE_OUT"}, {"SW_C_MODE", "SW_D_THR2"},
+const KeySpan kLacking206[] = {{"EXTERNALKS", "KNOCKFUEL"},
+                               {"ACC_DFACTOR", "ACC_DFACTOR"},
+                               {"METH_MODE", "METH_FADE_OUT"},
+                               {"SW_C_MODE", "SW_D_THR2"},
                                {"SW_A_NAME", "SW_D_NAME"}};
 
 const char* const kSections503[] = {"[BOOST-DUTY]"};
@@ -43,7 +46,9 @@ const char* NameIn(const ProfileRelease& release, int index) {
     return kSettingKeys[index].name;
 }
 
-Release Running() { return gRelease >= 0 && gRelease < RELEASE_COUNT ? gRelease : RELEASE_601; }
+Release Running() {
+    return gRelease >= 0 && gRelease < RELEASE_COUNT ? gRelease : RELEASE_601;
+}
 
 // Each release's key names, worked out from its row once.
 const char* const* KeyNamesNow() {
@@ -60,8 +65,8 @@ const char* const* KeyNamesNow() {
 }  // namespace
 
 const ProfileRelease kProfileReleases[RELEASE_COUNT] = {
-    {nullptr, 0, nullptr, 0, nullptr, 0},              // 6.01
-    {nullptr, 0, nullptr, 0, LIST(kSections503)},      // 5.03
+    {nullptr, 0, nullptr, 0, nullptr, 0},                        // 6.01
+    {nullptr, 0, nullptr, 0, LIST(kSections503)},                // 5.03
     {LIST(kRenamed403), LIST(kLacking403), LIST(kSections503)},  // 4.03
     {LIST(kRenamed301), LIST(kLacking301), LIST(kSections301)},  // 3.01
     {LIST(kRenamed301), LIST(kLacking206), LIST(kSections206)},  // 2.06

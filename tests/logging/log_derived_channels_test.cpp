@@ -19,7 +19,8 @@ protected:
     // A version "1.0" log of `count` records at 2,000 rpm with speed(i) km/h.
     template <typename Speed>
     void ReadSpeeds(int count, Speed speed) {
-        std::string text = "CORVANE_LOG_FILE_Ver 1.0 RPM BOOST THROTTLE MAFIn MAFOut FuelCorr TEMP AFR SPEED INJ.DUTY\n";
+        std::string text =
+            "CORVANE_LOG_FILE_Ver 1.0 RPM BOOST THROTTLE MAFIn MAFOut FuelCorr TEMP AFR SPEED INJ.DUTY\n";
         for (int i = 0; i < count; i++) text += "2000 0.5 20 1 1 0 25 14.7 " + std::to_string(speed(i)) + " 30\n";
         ReadLogFile(dir.Write("in.log", text).c_str());
         ASSERT_EQ(gLogCount, count);
@@ -78,8 +79,7 @@ struct ShortCase {
 // Acceleration needs 64 records, wheel power 8.
 TEST_F(LogDerived, ShortLogsDeriveOnlyWhatTheirWindowsCover) {
     const ShortCase cases[] = {
-        {1, 1, 0, 1, 0},   {7, 1, 0, 1, 0},   {8, 1, 0, 4, 4},
-        {63, 1, 0, 4, 59}, {64, 32, 32, 4, 60}, {65, 32, 33, 4, 61},
+        {1, 1, 0, 1, 0}, {7, 1, 0, 1, 0}, {8, 1, 0, 4, 4}, {63, 1, 0, 4, 59}, {64, 32, 32, 4, 60}, {65, 32, 33, 4, 61},
     };
     for (const ShortCase& c : cases) {
         SCOPED_TRACE("records " + std::to_string(c.count));

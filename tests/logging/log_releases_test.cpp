@@ -111,8 +111,11 @@ TEST_F(LogRelease, EachReleaseSmoothsWhatItsReaderSmooths) {
         for (int k = 0; k < c.columns; k++) text += " title";
         for (int i = 0; i < 8; i++) {
             std::string peak = i == 3 ? "4" : "1";
-            std::string row[15] = {"1000", peak, std::to_string(4 * (i + 1)), "0", "0", "0", "0", "0",
-                                   std::to_string(10 * (i + 1)), peak, "0", "0", "0", peak, "0"};
+            std::string row[15] = {"1000", peak, std::to_string(4 * (i + 1)),
+                                   "0",    "0",  "0",
+                                   "0",    "0",  std::to_string(10 * (i + 1)),
+                                   peak,   "0",  "0",
+                                   "0",    peak, "0"};
             text += "\n";
             for (int k = 0; k < c.columns; k++) text += row[k] + " ";
         }
@@ -154,7 +157,7 @@ TEST_F(LogRelease, ReleaseSixReadsTheFilesOfTheEarlierReleases) {
     EXPECT_FLOAT_EQ(gLogRecords[2].ecuIgnition, 0.0f);
 
     ReadLogFile(Fixture("written-3.01.log").c_str());
-    ASSERT_EQ(gLogCount, 3);  // 29 words: two groups of 11 and a short one of 7
+    ASSERT_EQ(gLogCount, 3);           // 29 words: two groups of 11 and a short one of 7
     EXPECT_EQ(gLogRecords[0].rpm, 0);  // "-0.62", the first row's boost
     EXPECT_FLOAT_EQ(gLogRecords[0].injDuty, 3500.0f);
     EXPECT_FLOAT_EQ(gLogRecords[0].knock, 0.85f);

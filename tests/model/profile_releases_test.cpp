@@ -28,8 +28,8 @@ struct ReleaseProfile {
 };
 
 std::vector<std::string> OutputKeys(const char* letters) {
-    const char* const fields[] = {"MODE", "RPM", "RPM1", "RPM2", "SPD", "SPD1", "SPD2", "MAP",
-                                  "MAP1", "MAP2", "IAT", "IAT1", "IAT2", "THR", "THR1", "THR2"};
+    const char* const fields[] = {"MODE", "RPM",  "RPM1", "RPM2", "SPD",  "SPD1", "SPD2", "MAP",
+                                  "MAP1", "MAP2", "IAT",  "IAT1", "IAT2", "THR",  "THR1", "THR2"};
     std::vector<std::string> keys;
     for (const char* l = letters; *l; l++)
         for (const char* f : fields) keys.push_back(std::string("SW_") + *l + "_" + f);
@@ -42,7 +42,8 @@ std::vector<std::string> Lacking301() {
 
 std::vector<std::string> Lacking206() {
     std::vector<std::string> keys = Lacking301();
-    for (const char* k : {"METH_MODE", "METH_BAR_LO", "METH_BAR_HI", "METH_FADE_IN", "METH_FADE_OUT"}) keys.push_back(k);
+    for (const char* k : {"METH_MODE", "METH_BAR_LO", "METH_BAR_HI", "METH_FADE_IN", "METH_FADE_OUT"})
+        keys.push_back(k);
     for (const std::string& k : OutputKeys("CD")) keys.push_back(k);
     return keys;
 }
@@ -51,8 +52,13 @@ const std::vector<ReleaseProfile>& Releases() {
     static const std::vector<ReleaseProfile> releases = {
         {RELEASE_601, "written.crv", {}, {}, true, true, true},
         {RELEASE_503, "written-5.03.crv", {}, {}, true, true, false},
-        {RELEASE_403, "written-4.03.crv", {"EXTERNALTS", "EXTERNALKS", "KNOCKFUEL"},
-         {"SW_A_NAME", "SW_B_NAME", "SW_C_NAME", "SW_D_NAME"}, true, true, false},
+        {RELEASE_403,
+         "written-4.03.crv",
+         {"EXTERNALTS", "EXTERNALKS", "KNOCKFUEL"},
+         {"SW_A_NAME", "SW_B_NAME", "SW_C_NAME", "SW_D_NAME"},
+         true,
+         true,
+         false},
         {RELEASE_301, "written-3.01.crv", {"EXTERNALTS"}, Lacking301(), false, true, false},
         {RELEASE_206, "written-2.06.crv", {"EXTERNALTS"}, Lacking206(), false, false, false},
     };
