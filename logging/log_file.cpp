@@ -2,12 +2,11 @@
 #include "logging/log_file.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/services/page_numbers.h"
 #include "app/services/ui_hooks.h"
 #include "logging/log_records.h"
-#include "logging/log_smoothing.h"
+#include "logging/log_versions.h"
 #include "logging/log_words.h"
 #include "model/conversions.h"
 #include "model/safe_write.h"
@@ -47,15 +46,6 @@ const LogColumn kLogColumns[LOG_MAX_COLUMNS] = {
     {DECIMAL, nullptr, &LogRecord::wgDuty},
 };
 
-// Words per record (and header words) for the version word, compared exactly;
-// any other word is the 11-column layout of version "2.0".
-int ColumnsOfVersion(const char* version) {
-    if (std::strcmp(version, "5.0") == 0) return 15;
-    if (std::strcmp(version, "4.0") == 0) return 14;
-    if (std::strcmp(version, "3.0") == 0) return 12;
-    return 11;
-}
-
 void StoreColumn(LogRecord* record, int column, int fromWord) {
     const LogColumn& c = kLogColumns[column];
     switch (c.conversion) {
@@ -67,8 +57,11 @@ void StoreColumn(LogRecord* record, int column, int fromWord) {
 
 // Fills the record from the column words; the columns the layout lacks are 0.
 // injPulse, rpmPerSpeed and scratch are left to the plots that compute them.
+// The derived channels stay 0 but after the reader that derives them.
 void StoreRecord(LogRecord* record, int columns) {
     for (int k = 0; k < LOG_MAX_COLUMNS; k++) StoreColumn(record, k, k < columns);
+    record->acceleration = 0.0f;
+    record->wheelHp = 0;
 }
 
 // Takes records until the end of the file or until the buffer is full; the words
@@ -89,23 +82,15 @@ int ReadRecords(int columns) {
 int ReadLogHead() {
     ReadLogTextWord();
     ReadLogTextWord();
-    int columns = ColumnsOfVersion(gTextBuffer);
+    int columns = LogColumnsOfVersion(gTextBuffer);
     for (int k = 0; k < columns; k++) ReadLogTextWord();
     return columns;
 }
 
-// The column titles, each with its trailing blanks, and the row format of one
-// record; the field widths of the rows do not line up with the titles.
-const char kLogHeader[] =
-    "  RPM     " "BOOST     " "THROTTLE   " "MAFIn     " "MAFOut    " "FuelCorr    " "TEMP      "
-    "AFR     " "SPEED    " "INJ.DUTY  " "KNOCK  " "FLAGS   " "LOAD    " "IGN   " "WGDuty" "\r\n";
-
-void WriteLogRow(std::FILE* file, const LogRecord& r) {
-    std::fprintf(file,
-                 "%5d     " "%1.2f       " "%1.2f      " "%1.2f       " "%1.2f        " "%4.0f     "
-                 "%3d    " "%2.2f       " "%3d         " "%3.1f   " "%1.2f    " "%3d    " "%3d  "
-                 "%3.2f      " "%3.1f  " "\r\n",
-                 r.rpm, static_cast<double>(r.boost), static_cast<double>(r.throttle),
+// One record in the running release's row format, which converts a leading part
+// of these fields; printf ignores the arguments after the last conversion.
+void WriteLogRow(std::FILE* file, const char* format, const LogRecord& r) {
+    std::fprintf(file, format, r.rpm, static_cast<double>(r.boost), static_cast<double>(r.throttle),
                  static_cast<double>(r.mafIn), static_cast<double>(r.mafOut), static_cast<double>(r.fuelCorr),
                  r.temperature, static_cast<double>(r.afr), r.speed, static_cast<double>(r.injDuty),
                  static_cast<double>(r.knock), r.flags, r.ecuLoad, static_cast<double>(r.ecuIgnition),
@@ -122,7 +107,7 @@ void ReadLogFile(const char* path) {
     int count = ReadRecords(columns);
     CloseLogWords();
     gLogCount = count;
-    SmoothLog(gLogCount);
+    LogVersionNow().afterReading(gLogCount);
     CallSwitchPage(PAGE_LOG_VIEWER);
 }
 
@@ -130,9 +115,10 @@ int WriteLogFile(const char* path) {
     SafeWrite out;
     std::FILE* file = BeginSafeWrite(&out, path);
     if (!file) return 0;
-    std::fputs("CORVANE_LOG_FILE_Ver 5.0\r\n", file);
-    std::fputs(kLogHeader, file);
+    const LogVersion& version = LogVersionNow();
+    std::fprintf(file, "%s\r\n", version.firstLine);
+    std::fputs(version.header, file);
     int count = gLogCount < 0 ? 0 : (gLogCount > LOG_CAPACITY ? LOG_CAPACITY : gLogCount);
-    for (int i = 0; i < count; i++) WriteLogRow(file, gLogRecords[i]);
+    for (int i = 0; i < count; i++) WriteLogRow(file, version.rowFormat, gLogRecords[i]);
     return CommitSafeWrite(&out);
 }

@@ -4,7 +4,8 @@
 #pragma once
 
 // With a log: each of the 21 knock thresholds becomes the largest knock count
-// logged in its 500-rpm bin with a 10 % margin (0 for a bin without records), the
+// logged in its 500-rpm bin with a 10 % margin (0 for a bin without records; in
+// release 4.03 the count times 1.3 in the bin of the nearest 500-rpm point), the
 // reserved word after them is cleared, and the knock calibration page is shown.
 // An empty log changes nothing.
 void CalibrateKnockFromLog();

@@ -44,6 +44,15 @@ void AverageLogThreePoints(int count) {
     AverageField(&LogRecord::ecuIgnition, count);
 }
 
+void AverageLogBoost(int count) {
+    AverageField(&LogRecord::boost, ClampCount(count));
+}
+
+void SmoothLogSpeedsAndBoost(int count) {
+    SmoothLogSpeeds(count);
+    AverageLogBoost(count);
+}
+
 void SmoothLog(int count) {
     SmoothLogSpeeds(count);
     AverageLogThreePoints(count);

@@ -7,6 +7,7 @@
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "model/lenient_number.h"
+#include "model/profile_releases.h"
 #include "model/safe_write.h"
 #include "model/setting_keys.h"
 #include "model/text_reader.h"
@@ -74,7 +75,7 @@ void ReadMapBody(const Section& section) {
 }
 
 void StoreKeyValue(const char* name, const char* valueText) {
-    const SettingKey* key = FindSettingKey(name);
+    const SettingKey* key = FindReleaseKey(name);
     if (!key) return;
     if (key->encoding == KEY_VOLTS)
         SetHeaderWord(key->word, Low16(VoltsToRaw(static_cast<float>(LenientDouble(valueText)))));
@@ -82,9 +83,11 @@ void StoreKeyValue(const char* name, const char* valueText) {
         SetHeaderWord(key->word, Low16(LenientInt(valueText)));
 }
 
+// A section the running release lacks is an unknown token.
 void ReadSectionIfNamed(const char* name) {
     for (const Section& section : kSections) {
         if (std::strcmp(section.name, name) != 0) continue;
+        if (!ReleaseHasSection(section.name)) return;
         if (section.kind == SECTION_MAP)
             ReadMapBody(section);
         else
@@ -148,11 +151,14 @@ int WriteProfile(const char* path) {
     if (!file) return 0;
     for (int k = 0; k < WRITTEN_KEY_COUNT; k++) {
         const SettingKey& key = kSettingKeys[k];
+        const char* name = ReleaseKeyName(k);
+        if (!name) continue;
         if (key.encoding == KEY_VOLTS)
-            WriteVoltKey(file, key.name, GetHeaderWord(key.word));
+            WriteVoltKey(file, name, GetHeaderWord(key.word));
         else
-            WriteIntKey(file, key.name, GetHeaderWord(key.word));
+            WriteIntKey(file, name, GetHeaderWord(key.word));
     }
-    for (const Section& section : kSections) WriteSection(file, section);
+    for (const Section& section : kSections)
+        if (ReleaseHasSection(section.name)) WriteSection(file, section);
     return CommitSafeWrite(&out);
 }

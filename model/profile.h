@@ -1,6 +1,7 @@
 // The profile text format: key:value tokens for the keyed words of the settings
 // block and eight sections for the curves and maps. One format serves full profiles
-// (.crv), partial settings (.par), "default.cfg" and "workmap.cfg".
+// (.crv), partial settings (.par), "default.cfg" and "workmap.cfg". Each release
+// reads and writes its own keys and sections (model/profile_releases.h).
 #pragma once
 
 #include <cstdio>

@@ -1,5 +1,6 @@
-// Any bytes as a log text file: the reader must never crash or store past the
-// buffer or a word field, and the writer must write whatever log the reader left.
+// Any bytes as a log text file, read and written by every release: the reader must
+// never crash or store past the buffer or a word field, and the writer must write
+// whatever log the reader left.
 // Every word of the input also goes through the fast number paths, which must read it
 // as the exact lenient parser does wherever they answer.
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "logging/log_records.h"
 #include "logging/log_words.h"
 #include "model/lenient_number.h"
+#include "model/release.h"
 
 namespace {
 
@@ -36,11 +38,16 @@ void CheckEveryWord(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ReadLogFile(WriteFuzzInput("tarnwick-fuzz-log", data, size));
-    if (gLogCount < 0 || gLogCount > LOG_CAPACITY) __builtin_trap();
+    std::string path = WriteFuzzInput("tarnwick-fuzz-log", data, size);
     std::string written = FuzzInputPath("tarnwick-fuzz-log") + ".out";
-    WriteLogFile(written.c_str());
-    std::remove(written.c_str());
+    for (int release = 0; release < RELEASE_COUNT; release++) {
+        gRelease = static_cast<Release>(release);
+        ReadLogFile(path.c_str());
+        if (gLogCount < 0 || gLogCount > LOG_CAPACITY) __builtin_trap();
+        WriteLogFile(written.c_str());
+        std::remove(written.c_str());
+    }
+    gRelease = RELEASE_601;
     CheckEveryWord(data, size);
     return 0;
 }

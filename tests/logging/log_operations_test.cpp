@@ -10,6 +10,7 @@
 #include "log_test_state.h"
 #include "logging/log_view_state.h"
 #include "model/calibration.h"
+#include "model/release.h"
 
 namespace {
 
@@ -71,6 +72,33 @@ TEST_F(LogOperations, KnockRecordsGoToTheirBinsOrNowhere) {
         CalibrateKnockFromLog();
         for (int bin = 0; bin < KNOCK_POINTS; bin++)
             EXPECT_EQ(gSensors.knockCalibration[bin], bin == c.bin ? c.count : 0) << "rpm " << c.rpm << ", bin " << bin;
+    }
+}
+
+struct ReleaseBinCase {
+    Release release;
+    int rpm;
+    float knock;
+    int bin;  // -1: counts nowhere
+    int count;
+};
+
+// 5.03 works as 6.01; 4.03 takes the count times 1.3 (819 x 1.3 = 1064.7 for 1.0 V)
+// in the bin of the nearest 500-rpm point.
+TEST_F(LogOperations, EachReleaseCalibratesKnockInItsOwnWay) {
+    const ReleaseBinCase cases[] = {
+        {RELEASE_503, 2750, 1.0f, 5, 901},   {RELEASE_503, 10500, 1.0f, -1, 0}, {RELEASE_403, 2750, 1.0f, 6, 1064},
+        {RELEASE_403, 2749, 1.0f, 5, 1064},  {RELEASE_403, 10249, 0.5f, 20, 532}, {RELEASE_403, 10250, 1.0f, -1, 0},
+        {RELEASE_403, -749, 2.0f, 0, 2129},  {RELEASE_403, -750, 2.0f, -1, 0},  {RELEASE_403, 0, 9.0f, 0, 5323},
+    };
+    for (const ReleaseBinCase& c : cases) {
+        gRelease = c.release;
+        gLogCount = 0;
+        AddRecord(c.rpm, c.knock);
+        CalibrateKnockFromLog();
+        for (int bin = 0; bin < KNOCK_POINTS; bin++)
+            EXPECT_EQ(gSensors.knockCalibration[bin], bin == c.bin ? c.count : 0)
+                << ReleaseNumber(c.release) << ", rpm " << c.rpm << ", bin " << bin;
     }
 }
 

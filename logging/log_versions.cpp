@@ -1,0 +1,71 @@
+// The log files of each release; see log_versions.h.
+#include "logging/log_versions.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "logging/log_derived_channels.h"
+#include "logging/log_smoothing.h"
+
+namespace {
+
+// One column's title or format after the other, as in the file.
+// clang-format off
+// Titles and row formats of the columns that every release writes alike,
+// RPM .. SPEED, but for the THROTTLE title, which has two more blanks before 6.01.
+#define TITLES_TO_BOOST "  RPM     " "BOOST     "
+#define TITLES_MAFIN_TO_SPEED "MAFIn     " "MAFOut    " "FuelCorr    " "TEMP      " "AFR     " "SPEED    "
+#define TITLES_TO_SPEED_BEFORE_601 TITLES_TO_BOOST "THROTTLE     " TITLES_MAFIN_TO_SPEED
+#define FORMATS_TO_SPEED                                                                                \
+    "%5d     " "%1.2f       " "%1.2f      " "%1.2f       " "%1.2f        " "%4.0f     " "%3d    " \
+    "%2.2f       " "%3d         "
+
+const LogVersionWord kWords601[] = {{"5.0", 15}, {"4.0", 14}, {"3.0", 12}};
+const LogVersionWord kWords503[] = {{"4.0", 14}};
+const LogVersionWord kWords403[] = {{"1.0", 10}, {"3.0", 12}};
+
+#define WORDS(list) list, static_cast<int>(std::size(list))
+
+}  // namespace
+
+const LogVersion kLogVersions[RELEASE_COUNT] = {
+    // 6.01: 15 columns, RPM .. WGDuty.
+    {"CORVANE_LOG_FILE_Ver 5.0", 15,
+     TITLES_TO_BOOST "THROTTLE   " TITLES_MAFIN_TO_SPEED "INJ.DUTY  " "KNOCK  " "FLAGS   " "LOAD    " "IGN   "
+                     "WGDuty" "\r\n",
+     FORMATS_TO_SPEED "%3.1f   " "%1.2f    " "%3d    " "%3d  " "%3.2f      " "%3.1f  " "\r\n",
+     WORDS(kWords601), 11, SmoothLog},
+    // 5.03: 14 columns, RPM .. IGN.
+    {"CORVANE_LOG_FILE_Ver 4.0", 14,
+     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY  " "KNOCK  " "FLAGS  " "LOAD  " "IGN" "\r\n",
+     FORMATS_TO_SPEED "%3.1f  " "%1.2f       " "%3d   " "%3d    " "%3.2f  " "\r\n",
+     WORDS(kWords503), 12, SmoothLog},
+    // 4.03: 12 columns, RPM .. FLAGS; FLAGS keeps its blanks before the line end.
+    {"CORVANE_LOG_FILE_Ver 3.0", 12,
+     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY  " "KNOCK   " "FLAGS" "\r\n",
+     FORMATS_TO_SPEED "%3.1f  " "%1.2f  " "%3d    " "\r\n",
+     WORDS(kWords403), 11, SmoothLogSpeedsAndBoost},
+    // 3.01: 10 columns, RPM .. INJ.DUTY; the version word is never tested.
+    {"CORVANE_LOG_FILE_Ver 1.0", 10,
+     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY" "\r\n",
+     FORMATS_TO_SPEED "%3.1f  " "\r\n",
+     nullptr, 0, 10, DeriveLogChannels},
+    // 2.06: as 3.01.
+    {"CORVANE_LOG_FILE_Ver 1.0", 10,
+     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY" "\r\n",
+     FORMATS_TO_SPEED "%3.1f  " "\r\n",
+     nullptr, 0, 10, DeriveLogChannels},
+};
+
+// clang-format on
+
+const LogVersion& LogVersionNow() {
+    return kLogVersions[gRelease >= 0 && gRelease < RELEASE_COUNT ? gRelease : RELEASE_601];
+}
+
+int LogColumnsOfVersion(const char* version) {
+    const LogVersion& v = LogVersionNow();
+    for (int k = 0; k < v.versionWordCount; k++)
+        if (std::strcmp(version, v.versionWords[k].word) == 0) return v.versionWords[k].columns;
+    return v.otherColumns;
+}
