@@ -143,7 +143,8 @@ void LoadParametersDialog() {
 
 // The extension test is the program's own and sees letter case: "RUN.LOG" is read by
 // neither reader, "x.log.mdl" by both, the outside-log reader last.
-// The release's filters; release 5.03 reads whatever was chosen as a log text file.
+// The release's filters; release 5.03 reads whatever was chosen as a log text file,
+// 4.03 and before read only names holding ".log".
 void OpenLogDialog() {
     const MenuRelease& release = MenuReleaseNow();
     const FileDialogForm openLog = {release.logFilter, "Open File", gLogsFolder, nullptr, 0};
@@ -155,7 +156,7 @@ void OpenLogDialog() {
         return;
     }
     if (std::strstr(file, ".log")) ReadLogFile(file);
-    if (std::strstr(file, ".mdl")) ReadMdlFile(file);
+    if (release.logOpenRule == LOG_OPEN_BY_EXTENSION && std::strstr(file, ".mdl")) ReadMdlFile(file);
 }
 
 void SaveProfileAsDialog() {

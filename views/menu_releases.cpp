@@ -10,14 +10,14 @@ constexpr const char* kBothLogs = "Corvane Data Log [*.log]\0*.log\0Mazda Data L
 constexpr const char* kOwnLogs = "Corvane Data Log [*.log]\0*.log\0";
 
 // Release 5.03 offers the outside logs in its dialog but reads every file it is
-// given as a log text file. The later dialogs of 4.03 and before offer only their
-// own logs, read as release 6.01 reads a path holding ".log".
+// given as a log text file. The dialogs of 4.03 and before offer only their own
+// logs and read a path holding ".log" as release 6.01 does; they know no outside logs.
 const MenuRelease kMenuReleases[RELEASE_COUNT] = {
     {IDM_MAIN_MENU, "MAP2MAFLocalMenu", "LogLocalMenu", "MAZLogLocalMenu", kBothLogs, LOG_OPEN_BY_EXTENSION},
     {IDM_MAIN_MENU, "MAP2MAFLocalMenu", "LogLocalMenu503", "MAZLogLocalMenu", kBothLogs, LOG_OPEN_AS_LOG},
-    {IDM_MAIN_MENU_403, "MAP2MAFLocalMenu", "LogLocalMenu403", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_BY_EXTENSION},
-    {IDM_MAIN_MENU_301, "MAP2MAFLocalMenu301", "LogLocalMenu301", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_BY_EXTENSION},
-    {IDM_MAIN_MENU_301, "MAP2MAFLocalMenu301", "LogLocalMenu301", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_BY_EXTENSION},
+    {IDM_MAIN_MENU_403, "MAP2MAFLocalMenu", "LogLocalMenu403", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_LOG_NAMES},
+    {IDM_MAIN_MENU_301, "MAP2MAFLocalMenu301", "LogLocalMenu301", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_LOG_NAMES},
+    {IDM_MAIN_MENU_301, "MAP2MAFLocalMenu301", "LogLocalMenu301", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_LOG_NAMES},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 enum LogOpenRule {
     LOG_OPEN_BY_EXTENSION,  // ".log" in the path: the log reader; ".mdl": the outside-log reader
     LOG_OPEN_AS_LOG,        // every chosen file goes to the log reader
+    LOG_OPEN_LOG_NAMES,     // ".log" in the path: the log reader; nothing else is read
 };
 
 struct MenuRelease {
