@@ -33,10 +33,14 @@ const PageButtonRow kButtons403[] = {
 
 // Release 3.01 has no knock calibration page.
 const PageButtonRow kButtons301[] = {
-    {"Parameters", PAGE_PARAMETERS},           {"MAF Emulation", PAGE_MAF_EMULATION},
-    {"Fuel Correction", PAGE_FUEL_CORRECTION}, {"Temp. Correction", PAGE_TEMP_CORRECTION},
-    {"MAF calibration", PAGE_MAF_CALIBRATION}, {"NOS/Methanol", PAGE_NOS_METHANOL},
-    {"LS Switches", PAGE_LS_SWITCHES},         {"Log Viewer", PAGE_LOG_VIEWER},
+    {"Parameters", PAGE_PARAMETERS},
+    {"MAF Emulation", PAGE_MAF_EMULATION},
+    {"Fuel Correction", PAGE_FUEL_CORRECTION},
+    {"Temp. Correction", PAGE_TEMP_CORRECTION},
+    {"MAF calibration", PAGE_MAF_CALIBRATION},
+    {"NOS/Methanol", PAGE_NOS_METHANOL},
+    {"LS Switches", PAGE_LS_SWITCHES},
+    {"Log Viewer", PAGE_LOG_VIEWER},
     {"Dash board", PAGE_DASHBOARD},
 };
 

@@ -11,11 +11,11 @@ struct PageButtonRow {
 };
 
 struct WindowRelease {
-    const char* title;  // the title, or with identity the prefix the identity line follows
-    int titleTakesIdentity;  // 0: the title stays fixed whatever the link reports
+    const char* title;                 // the title, or with identity the prefix the identity line follows
+    int titleTakesIdentity;            // 0: the title stays fixed whatever the link reports
     const PageButtonRow* pageButtons;  // top to bottom
     int pageButtonCount;
-    unsigned builtPages;  // bit p: page p is built and can be shown
+    unsigned builtPages;                // bit p: page p is built and can be shown
     const char* const* lackingClasses;  // window classes not registered, ending in nullptr
     int createsFolders;  // 0: no maps, settings, logs or firmware folder; files relative to the current directory
 };

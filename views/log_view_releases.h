@@ -25,8 +25,8 @@ enum LsSwitchesForm {
 struct LogViewRelease {
     const ViewerChannel* channels;  // in stacking order, top to bottom
     int channelCount;
-    int rpmPerSpeedAbove;     // km/h: the ratio is taken only above this speed
-    int integerRpmPerSpeed;   // 1: rpm / speed as the integer quotient
+    int rpmPerSpeedAbove;    // km/h: the ratio is taken only above this speed
+    int integerRpmPerSpeed;  // 1: rpm / speed as the integer quotient
     LsSwitchesForm lsForm;
     plat::Colorref switchBarColour;  // gBrushSwitchBar's colour
 };

@@ -11,11 +11,11 @@
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
 #include "app/setting_pages.h"
-#include "views/grid_editors.h"
 #include "model/setting_keys.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/messages.h"
 #include "program_fixture.h"
+#include "views/grid_editors.h"
 #include "views/menu_releases.h"
 
 namespace {
@@ -87,8 +87,8 @@ struct WindowCase {
     std::vector<int> missingPages;
 };
 
-const Texts kButtons601 = {"Parameters",      "MAF Emulation", "Fuel Correction", "Temp. Correction",
-                           "MAF calibration", "Knock calibration", "NOS/Methanol", "LS Switches",
+const Texts kButtons601 = {"Parameters",      "MAF Emulation",     "Fuel Correction", "Temp. Correction",
+                           "MAF calibration", "Knock calibration", "NOS/Methanol",    "LS Switches",
                            "Log Viewer",      "Dash board"};
 
 const WindowCase kWindowCases[] = {
@@ -150,8 +150,8 @@ const CaptionCase kCaptionCases[] = {
      {"IAT Sensor mode", "Knock Sensor mode", "On-Knock Enrichment %", "TPS min/max Volts", "2Step Fuel correction %"},
      {"External Temp.Sensor", "External Knock Sensor", "Additional fuel %", "Enable Temp.Correction"}},
     {RELEASE_301,
-     {"Enable Temp.Correction", "Accel responce factor", "Zero flow volts", "Maximum flow volts",
-      "Throttle min, volts", "Throttle max, volts", "2Step Fuel correction %", "Accel decay", "Accel max correction"},
+     {"Enable Temp.Correction", "Accel responce factor", "Zero flow volts", "Maximum flow volts", "Throttle min, volts",
+      "Throttle max, volts", "2Step Fuel correction %", "Accel decay", "Accel max correction"},
      {"External Temp.Sensor", "External Knock Sensor", "Additional fuel %", "On-Knock Enrichment %",
       "MAF min/max Volts", "TPS min/max Volts", "Accel/Decel factor", "IAT Sensor mode"}},
     {RELEASE_206,

@@ -131,9 +131,9 @@ TEST_F(ReleasePlots, KnockThresholdInterpolatesBetweenItsPointsAndHoldsTheEnds) 
     gSensors.knockCalibration[4] = 100;
     gSensors.knockCalibration[5] = 200;
     const ThresholdCase cases[] = {
-        {2250, 150.0f},   {2000, 100.0f},   {2499, 199.8f},  {0, 100.0f},     {1, 100.02f},
-        {9999, 299.98f},  {10000, 300.0f},  {10001, 300.0f}, {25000, 300.0f}, {INT_MAX, 300.0f},
-        {-1, 100.0f},     {-499, 100.0f},   {-500, 100.0f},  {INT_MIN, 100.0f},
+        {2250, 150.0f},  {2000, 100.0f},  {2499, 199.8f},  {0, 100.0f},       {1, 100.02f},
+        {9999, 299.98f}, {10000, 300.0f}, {10001, 300.0f}, {25000, 300.0f},   {INT_MAX, 300.0f},
+        {-1, 100.0f},    {-499, 100.0f},  {-500, 100.0f},  {INT_MIN, 100.0f},
     };
     for (const ThresholdCase& c : cases) EXPECT_FLOAT_EQ(KnockThresholdAtRpm(c.rpm), c.expected) << c.rpm << " rpm";
 }
@@ -299,8 +299,8 @@ struct MenuSeen {
     uint16_t choose = 0;
 };
 MenuSeen sSeen;
-const uint16_t kCommands[] = {ID_CHANNEL_KNOCK, ID_CHANNEL_LS_SWITCHES, ID_CHANNEL_ACCELERATION, ID_CHANNEL_WHEEL_HP,
-                              ID_CHANNEL_OUTPUT_A, ID_CHANNEL_RPM};
+const uint16_t kCommands[] = {ID_CHANNEL_KNOCK,    ID_CHANNEL_LS_SWITCHES, ID_CHANNEL_ACCELERATION,
+                              ID_CHANNEL_WHEEL_HP, ID_CHANNEL_OUTPUT_A,    ID_CHANNEL_RPM};
 
 void ReadMenu(plat::Hwnd, uint32_t, uintptr_t, uint32_t) {
     if (plat::GetActiveModalKind() != plat::MODAL_POPUP_MENU) return;
