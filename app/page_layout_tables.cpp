@@ -162,8 +162,8 @@ const PageControl kParametersRows[] = {
     Only(Edit(540, 510, 60, 22, EXCHANGE_INTEGER, W(REV2x_FUELCORR)), ALL_RELEASES & ~R206),
 
     // Release 4.03 chooses the knock sensor from a list; 3.01 and 2.06 have neither
-    // the sensor choice nor the enrichment.
-    Group("Knock Enrichment", 340, 560, 280, 80),
+    // the sensor choice nor the enrichment, so not their group either.
+    Only(Group("Knock Enrichment", 340, 560, 280, 80), SINCE_403),
     Only(Check("External Knock Sensor", 360, 580, W(EXTERNALKS), 240, 20), SINCE_503),
     Only(Label("Knock Sensor mode", 360, 580, 160), R403),
     Only(Choice(520, 578, 80, 100, kSensorModeItems, W(EXTERNALKS)), R403),
