@@ -19,6 +19,7 @@
 #include "platform/system/system.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
+#include "views/menu_releases.h"
 
 plat::OpenFileName gOpenFileName;
 
@@ -29,8 +30,6 @@ constexpr uint32_t DIALOG_FLAGS = plat::OFN_EXPLORER | plat::OFN_ENABLEHOOK | pl
 const FileDialogForm kOpenProfile = {"Corvane Profile [*.crv]\0*.crv\0", "Open File", gMapsFolder, nullptr, 0};
 const FileDialogForm kLoadParameters = {"Corvane Profile [*.par]\0*.par\0", "Load parameters", gSettingsFolder, nullptr,
                                         0};
-const FileDialogForm kOpenLog = {"Corvane Data Log [*.log]\0*.log\0Mazda Data Log [*.mdl]\0*.mdl\0", "Open File",
-                                 gLogsFolder, nullptr, 0};
 const FileDialogForm kSaveProfileAs = {"Corvane Profile [*.crv]\0*.crv\0", "Save As", gMapsFolder, ".crv", 1};
 const FileDialogForm kSaveLogAs = {"Corvane Log [*.log]\0*.log\0", "Save Log As", gLogsFolder, ".log", 1};
 const FileDialogForm kOpenFirmware = {"Corvane Firmware [*.frw]\0*.frw\0", "Open File", gFirmwareFolder, nullptr, 0};
@@ -144,12 +143,20 @@ void LoadParametersDialog() {
 
 // The extension test is the program's own and sees letter case: "RUN.LOG" is read by
 // neither reader, "x.log.mdl" by both, the outside-log reader last.
+// The release's filters; release 5.03 reads whatever was chosen as a log text file,
+// 4.03 and before read only names holding ".log".
 void OpenLogDialog() {
+    const MenuRelease& release = MenuReleaseNow();
+    const FileDialogForm openLog = {release.logFilter, "Open File", gLogsFolder, nullptr, 0};
     char file[FILE_BUFFER_SIZE] = "";
-    if (!RunFileDialog(kOpenLog, file)) return;
+    if (!RunFileDialog(openLog, file)) return;
     RememberFolder(file, gLogsFolder, nullptr);
+    if (release.logOpenRule == LOG_OPEN_AS_LOG) {
+        ReadLogFile(file);
+        return;
+    }
     if (std::strstr(file, ".log")) ReadLogFile(file);
-    if (std::strstr(file, ".mdl")) ReadMdlFile(file);
+    if (release.logOpenRule == LOG_OPEN_BY_EXTENSION && std::strstr(file, ".mdl")) ReadMdlFile(file);
 }
 
 void SaveProfileAsDialog() {

@@ -14,6 +14,7 @@
 #include "app/services/ui_hooks.h"
 #include "app/setting_pages.h"
 #include "app/window_placement.h"
+#include "app/window_releases.h"
 #include "link/automap.h"
 #include "link/connection_tick.h"
 #include "link/link_state.h"
@@ -42,20 +43,6 @@ constexpr int BACK_SURFACE_WIDTH = 1600, BACK_SURFACE_HEIGHT = 1200;
 // would, but reach out to the panel's left margin: the widest text the link shows,
 // "(downloading meth-map...)", is 162 pixels in gFontSmall.
 constexpr int STATUS_LINE_X = 2, STATUS_LINE_WIDTH = 166;
-
-struct PageButtonRow {
-    const char* caption;
-    int page;
-};
-
-// Top to bottom; page 9 has no button.
-const PageButtonRow kPageButtons[] = {
-    {"Parameters", PAGE_PARAMETERS},           {"MAF Emulation", PAGE_MAF_EMULATION},
-    {"Fuel Correction", PAGE_FUEL_CORRECTION}, {"Temp. Correction", PAGE_TEMP_CORRECTION},
-    {"MAF calibration", PAGE_MAF_CALIBRATION}, {"Knock calibration", PAGE_KNOCK_CALIBRATION},
-    {"NOS/Methanol", PAGE_NOS_METHANOL},       {"LS Switches", PAGE_LS_SWITCHES},
-    {"Log Viewer", PAGE_LOG_VIEWER},           {"Dash board", PAGE_DASHBOARD},
-};
 
 const char* const kLiveLabels[LIVE_VALUE_COUNT] = {"RPM:",     "MAP:", "MAFIn:", "MAFOut:", "FuelCorr:", "Throttle:",
                                                    "IAT:",     "AFR:", "Speed:", "Inj.Duty:", "Knock:",  "LSSwitches:"};
@@ -120,10 +107,14 @@ void ReadConfiguration() {
     ReadProfile("workmap.cfg");
 }
 
+// The release's buttons, top to bottom; a page without a button has no handle.
 void CreatePageButtons() {
-    for (int i = 0; i < static_cast<int>(sizeof kPageButtons / sizeof kPageButtons[0]); i++)
-        gPageButton[kPageButtons[i].page] =
-            Child("BUTTON", kPageButtons[i].caption, plat::BS_PUSHBUTTON, 10, 16 + 26 * i, 180, 24, gMainWindow);
+    const WindowRelease& release = WindowReleaseNow();
+    for (plat::Hwnd& button : gPageButton) button = nullptr;
+    for (int i = 0; i < release.pageButtonCount; i++) {
+        const PageButtonRow& row = release.pageButtons[i];
+        gPageButton[row.page] = Child("BUTTON", row.caption, plat::BS_PUSHBUTTON, 10, 16 + 26 * i, 180, 24, gMainWindow);
+    }
 }
 
 // The frame is a captionless push button; the blank field covers its face but for a
@@ -180,8 +171,11 @@ void StartTimers() {
     plat::SetTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS, 1000, nullptr);
 }
 
+// The earlier releases keep their fixed title whatever the identity search reports.
 void SetTitleStatus(const char* text) {
+    const WindowRelease& release = WindowReleaseNow();
+    if (!release.titleTakesIdentity) text = nullptr;
     char title[TITLE_SIZE];
-    std::snprintf(title, sizeof title, "Corvane 6.01    %s", text ? text : "");
+    std::snprintf(title, sizeof title, "%s%s", release.title, text ? text : "");
     plat::SetWindowText(gMainWindow, title);
 }

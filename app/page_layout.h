@@ -4,6 +4,8 @@
 // order, and the setting pages fill and apply the controls by the same rows.
 #pragma once
 
+#include "model/release.h"
+
 enum PageControlKind {
     PAGE_GROUP,   // group box with a caption
     PAGE_LABEL,   // left-aligned static text
@@ -18,6 +20,7 @@ enum SettingExchange {
     EXCHANGE_NONE,
     EXCHANGE_CHECK,             // ticked when the word is above 0; stores 1 or 0
     EXCHANGE_CHOICE,            // the item of that index; stores the index or -1
+    EXCHANGE_CHOICE_VALUE,      // the item whose value (the row's values) the word holds; stores it or -1
     EXCHANGE_INTEGER,           // "%d"; stores the leading integer
     EXCHANGE_HUNDREDTHS,        // word x 0.01 in the row's format; stores x 100, rounded
     EXCHANGE_VOLTS,             // FormatVolts; stores VoltsToRaw
@@ -31,6 +34,11 @@ enum WordBase {
     WORD_SWITCH_NAME,     // the group's SW_x_NAME word
 };
 
+constexpr unsigned ReleaseBit(Release release) {
+    return 1u << release;
+}
+constexpr unsigned ALL_RELEASES = (1u << RELEASE_COUNT) - 1;
+
 struct PageControl {
     PageControlKind kind;
     const char* text;  // caption; nullptr for none
@@ -40,7 +48,17 @@ struct PageControl {
     WordBase base = WORD_HEADER;
     int word = 0;
     const char* format = nullptr;  // for hundredths
+    unsigned releases = ALL_RELEASES;  // bit r: the row exists in release r
+    const int* values = nullptr;       // EXCHANGE_CHOICE_VALUE: each item's value
 };
+
+// 1 when the row has a control in the running release.
+inline bool RowInRelease(const PageControl& row) {
+    return (row.releases & ReleaseBit(gRelease)) != 0;
+}
+
+// The most rows a table holds, every release's rows together.
+constexpr int MAX_PAGE_ROWS = 128;
 
 struct PageTable {
     const PageControl* rows;
@@ -61,5 +79,7 @@ struct SwitchGroupPlace {
 };
 constexpr int SWITCH_GROUP_COUNT = 4;
 extern const SwitchGroupPlace kSwitchGroups[SWITCH_GROUP_COUNT];
+// The groups the LS page shows in the running release: outputs A .. D, or A and B.
+int SwitchGroupsShown();
 constexpr int SWITCH_GROUP_WIDTH = 280;
 constexpr int SWITCH_GROUP_HEIGHT = 260;

@@ -16,6 +16,23 @@ const char* const kOutputModeItems[] = {"Always OFF", "Always On", "By Condition
 const char* const kSwitchNameItems[] = {"Water/Meth", "NOS", "Fuel Pump", "Knock-Light", "Rev-Light",
                                         "Cooling fan", "VANOS", "noname", nullptr};
 const char* const kSolenoidItems[] = {"20Hz", "24Hz", "31Hz", "40Hz", nullptr};
+// Releases 3.01 and 2.06: seven choices, each sent to the unit as its own value.
+const char* const kOldPulseItems[] = {"1/2", "1", "2", "3", "4", "6", "8", nullptr};
+const int kOldPulseValues[] = {1, 2, 4, 6, 8, 12, 16};
+// Release 4.03's sensor mode lists.
+const char* const kSensorModeItems[] = {"Stock", "External", nullptr};
+
+// The releases a row exists in.
+constexpr unsigned R601 = ReleaseBit(RELEASE_601), R503 = ReleaseBit(RELEASE_503), R403 = ReleaseBit(RELEASE_403),
+                   R301 = ReleaseBit(RELEASE_301), R206 = ReleaseBit(RELEASE_206);
+constexpr unsigned SINCE_503 = R601 | R503;  // the two sensor check boxes, "Additional fuel %"
+constexpr unsigned SINCE_403 = SINCE_503 | R403;
+constexpr unsigned BEFORE_403 = R301 | R206;
+
+constexpr PageControl Only(PageControl row, unsigned releases) {
+    row.releases = releases;
+    return row;
+}
 
 constexpr PageControl Group(const char* caption, int x, int y, int w, int h) {
     return {PAGE_GROUP, caption, x, y, w, h};
@@ -35,6 +52,12 @@ constexpr PageControl Edit(int x, int y, int w, int h, SettingExchange exchange,
 }
 constexpr PageControl Choice(int x, int y, int w, int h, const char* const* items, int word) {
     return {PAGE_CHOICE, nullptr, x, y, w, h, items, EXCHANGE_CHOICE, WORD_HEADER, word};
+}
+
+constexpr PageControl ValueChoice(int x, int y, int w, int h, const char* const* items, const int* values, int word) {
+    PageControl row{PAGE_CHOICE, nullptr, x, y, w, h, items, EXCHANGE_CHOICE_VALUE, WORD_HEADER, word};
+    row.values = values;
+    return row;
 }
 
 #define W(field) HEADER_WORD(field)
@@ -58,11 +81,15 @@ const PageControl kParametersRows[] = {
     Choice(200, 208, 80, 400, kMapFilterItems, W(MAP_FILTER)),
 
     Group("Settings", 20, 260, 280, 192),
-    Check("External Temp.Sensor", 40, 280, W(EXTERNALTS)),
+    Only(Check("External Temp.Sensor", 40, 280, W(EXTERNALTS)), SINCE_503),
+    Only(Label("IAT Sensor mode", 30, 280), R403),
+    Only(Choice(190, 278, 90, 100, kSensorModeItems, W(EXTERNALTS)), R403),
+    Only(Check("Enable Temp.Correction", 40, 280, W(EXTERNALTS)), BEFORE_403),
     Label("Fuel corr. load", 30, 306),
     Choice(190, 306, 90, 150, kFuelLoadItems, W(FLM_LOAD)),
     Label("Pulses per revolution", 30, 336),
-    Choice(190, 336, 90, 250, kPulseItems, W(REV_DIV)),
+    Only(Choice(190, 336, 90, 250, kPulseItems, W(REV_DIV)), SINCE_403),
+    Only(ValueChoice(190, 336, 90, 250, kOldPulseItems, kOldPulseValues, W(REV_DIV)), BEFORE_403),
     Label("Speed Hz/100kmh", 30, 366),
     Edit(190, 366, 90, 20, EXCHANGE_INTEGER, W(SPD_DIV)),
     Label("AFR@0.0V", 30, 394),
@@ -82,27 +109,46 @@ const PageControl kParametersRows[] = {
     Edit(220, 604, 60, 20, EXCHANGE_INTEGER, W(O2FB_MaxCorr)),
 
     // Right column: fields stand 2 pixels above their label, except at y 480 and 510.
-    Group("MAF Settings", 340, 20, 280, 80),
+    // Releases 3.01 and 2.06 show each volt setting on a row of its own: the MAF group
+    // grows into the gap above the throttle group, whose rows close up to 26 pixels.
+    Only(Group("MAF Settings", 340, 20, 280, 80), SINCE_403),
+    Only(Group("MAF Settings", 340, 20, 280, 94), BEFORE_403),
     Check("Invert MAF Voltage", 360, 40, W(MAF_INVERT)),
-    Label("MAF min/max Volts", 360, 72),
-    Edit(500, 70, 45, 22, EXCHANGE_VOLTS, W(MAF_LO)),
-    Edit(555, 70, 45, 22, EXCHANGE_VOLTS, W(MAF_HI)),
+    Only(Label("MAF min/max Volts", 360, 72), SINCE_403),
+    Only(Edit(500, 70, 45, 22, EXCHANGE_VOLTS, W(MAF_LO)), SINCE_403),
+    Only(Edit(555, 70, 45, 22, EXCHANGE_VOLTS, W(MAF_HI)), SINCE_403),
+    Only(Label("Zero flow volts", 360, 64), BEFORE_403),
+    Only(Edit(540, 62, 60, 22, EXCHANGE_VOLTS, W(MAF_LO)), BEFORE_403),
+    Only(Label("Maximum flow volts", 360, 88), BEFORE_403),
+    Only(Edit(540, 86, 60, 22, EXCHANGE_VOLTS, W(MAF_HI)), BEFORE_403),
 
     Group("Throttle Settings", 340, 120, 280, 230),
     Check("Invert TPS Voltage", 360, 142, W(TPS_INVERT)),
     Check("Enable Accel.FuelPump", 360, 170, W(ACC_ENABLE)),
-    Label("TPS min/max Volts", 360, 202),
-    Edit(500, 200, 45, 21, EXCHANGE_VOLTS, W(THROTTLE_LO)),
-    Edit(555, 200, 45, 21, EXCHANGE_VOLTS, W(THROTTLE_HI)),
-    Label("Accel/Decel factor", 360, 232),
-    Edit(500, 230, 45, 22, EXCHANGE_INTEGER, W(ACC_FACTOR)),
-    Edit(555, 230, 45, 22, EXCHANGE_INTEGER, W(ACC_DFACTOR)),
-    Label("Accel decay", 360, 262),
-    Edit(540, 260, 60, 22, EXCHANGE_INTEGER, W(ACC_DECAY)),
-    Label("Accel treshold", 360, 292),
-    Edit(540, 290, 60, 22, EXCHANGE_INTEGER, W(ACC_TRESHOLD)),
-    Label("Accel max correction", 360, 322),
-    Edit(540, 320, 60, 22, EXCHANGE_INTEGER, W(ACC_MAX)),
+    Only(Label("TPS min/max Volts", 360, 202), SINCE_403),
+    Only(Edit(500, 200, 45, 21, EXCHANGE_VOLTS, W(THROTTLE_LO)), SINCE_403),
+    Only(Edit(555, 200, 45, 21, EXCHANGE_VOLTS, W(THROTTLE_HI)), SINCE_403),
+    Only(Label("Accel/Decel factor", 360, 232), SINCE_403),
+    Only(Edit(500, 230, 45, 22, EXCHANGE_INTEGER, W(ACC_FACTOR)), SINCE_403),
+    Only(Edit(555, 230, 45, 22, EXCHANGE_INTEGER, W(ACC_DFACTOR)), SINCE_403),
+    Only(Label("Accel decay", 360, 262), SINCE_403),
+    Only(Edit(540, 260, 60, 22, EXCHANGE_INTEGER, W(ACC_DECAY)), SINCE_403),
+    Only(Label("Accel treshold", 360, 292), SINCE_403),
+    Only(Edit(540, 290, 60, 22, EXCHANGE_INTEGER, W(ACC_TRESHOLD)), SINCE_403),
+    Only(Label("Accel max correction", 360, 322), SINCE_403),
+    Only(Edit(540, 320, 60, 22, EXCHANGE_INTEGER, W(ACC_MAX)), SINCE_403),
+    Only(Label("Throttle min, volts", 360, 198), BEFORE_403),
+    Only(Edit(540, 196, 60, 22, EXCHANGE_VOLTS, W(THROTTLE_LO)), BEFORE_403),
+    Only(Label("Throttle max, volts", 360, 224), BEFORE_403),
+    Only(Edit(540, 222, 60, 22, EXCHANGE_VOLTS, W(THROTTLE_HI)), BEFORE_403),
+    Only(Label("Accel responce factor", 360, 250), BEFORE_403),
+    Only(Edit(540, 248, 60, 22, EXCHANGE_INTEGER, W(ACC_FACTOR)), BEFORE_403),
+    Only(Label("Accel decay", 360, 276), BEFORE_403),
+    Only(Edit(540, 274, 60, 22, EXCHANGE_INTEGER, W(ACC_DECAY)), BEFORE_403),
+    Only(Label("Accel treshold", 360, 302), BEFORE_403),
+    Only(Edit(540, 300, 60, 22, EXCHANGE_INTEGER, W(ACC_TRESHOLD)), BEFORE_403),
+    Only(Label("Accel max correction", 360, 328), BEFORE_403),
+    Only(Edit(540, 326, 60, 22, EXCHANGE_INTEGER, W(ACC_MAX)), BEFORE_403),
 
     Group("2Step Rev Limit", 340, 370, 280, 170),
     Check("Enable 2Step Rev Lmit", 360, 390, W(REV2x)),
@@ -112,13 +158,19 @@ const PageControl kParametersRows[] = {
     Edit(540, 450, 60, 22, EXCHANGE_THROTTLE_PERCENT, W(REV2x_OFFTHROTTLE)),
     Label("2Step Off Speed", 360, 480),
     Edit(540, 480, 60, 22, EXCHANGE_INTEGER, W(REV2x_OFFSPEED)),
-    Label("2Step Fuel correction %", 360, 510),
-    Edit(540, 510, 60, 22, EXCHANGE_INTEGER, W(REV2x_FUELCORR)),
+    Only(Label("2Step Fuel correction %", 360, 510), ALL_RELEASES & ~R206),
+    Only(Edit(540, 510, 60, 22, EXCHANGE_INTEGER, W(REV2x_FUELCORR)), ALL_RELEASES & ~R206),
 
-    Group("Knock Enrichment", 340, 560, 280, 80),
-    Check("External Knock Sensor", 360, 580, W(EXTERNALKS), 240, 20),
-    Label("Additional fuel %", 360, 612),
-    Edit(540, 610, 60, 22, EXCHANGE_INTEGER, W(KNOCKFUEL)),
+    // Release 4.03 chooses the knock sensor from a list; 3.01 and 2.06 have neither
+    // the sensor choice nor the enrichment, so not their group either.
+    Only(Group("Knock Enrichment", 340, 560, 280, 80), SINCE_403),
+    Only(Check("External Knock Sensor", 360, 580, W(EXTERNALKS), 240, 20), SINCE_503),
+    Only(Label("Knock Sensor mode", 360, 580, 160), R403),
+    Only(Choice(520, 578, 80, 100, kSensorModeItems, W(EXTERNALKS)), R403),
+    Only(Label("Additional fuel %", 360, 612), SINCE_503),
+    Only(Edit(540, 610, 60, 22, EXCHANGE_INTEGER, W(KNOCKFUEL)), SINCE_503),
+    Only(Label("On-Knock Enrichment %", 360, 612), R403),
+    Only(Edit(540, 610, 60, 22, EXCHANGE_INTEGER, W(KNOCKFUEL)), R403),
 };
 
 // Page 7: the settings above the METHEDIT grid (the builder creates the grid after
@@ -152,8 +204,9 @@ constexpr PageControl RecordEdit(int x, int y, SettingExchange exchange, int wor
 const PageControl kSwitchRows[] = {
     Label("Output mode", 20, 32),
     {PAGE_CHOICE, nullptr, 120, 30, 140, 160, kOutputModeItems, EXCHANGE_CHOICE, WORD_SWITCH_RECORD, REC(MODE)},
-    Label("Switch Name", 20, 64),
-    {PAGE_CHOICE, nullptr, 120, 62, 140, 160, kSwitchNameItems, EXCHANGE_CHOICE, WORD_SWITCH_NAME, 0},
+    Only(Label("Switch Name", 20, 64), ALL_RELEASES & ~R403),
+    Only({PAGE_CHOICE, nullptr, 120, 62, 140, 160, kSwitchNameItems, EXCHANGE_CHOICE, WORD_SWITCH_NAME, 0},
+         ALL_RELEASES & ~R403),
     RecordCheck("RPM", 20, 102, REC(RPM)),
     RecordEdit(130, 100, EXCHANGE_INTEGER, REC(RPM1)),
     RecordEdit(200, 100, EXCHANGE_INTEGER, REC(RPM2)),
@@ -192,6 +245,7 @@ const PageControl kBoostRows[] = {
 
 template <int N>
 constexpr PageTable TableOf(const PageControl (&rows)[N]) {
+    static_assert(N <= MAX_PAGE_ROWS, "a page's handles hold one per row");
     return {rows, N};
 }
 
@@ -208,3 +262,9 @@ const SwitchGroupPlace kSwitchGroups[SWITCH_GROUP_COUNT] = {
     {"Switch output C", 20, 300},
     {"Switch output D", 320, 300},
 };
+
+// Release 2.06 drives only outputs A and B.
+int SwitchGroupsShown() {
+    static const int kGroupsShown[RELEASE_COUNT] = {4, 4, 4, 4, 2};
+    return kGroupsShown[gRelease];
+}

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/main_window.h"
+#include "app/window_releases.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
@@ -50,9 +52,21 @@ plat::Hwnd CreateControl(const PageControl& row, int dx, int dy, plat::Hwnd pare
 }
 
 // Every row of the table becomes a child of the container, in table order.
-void CreateControls(PageControls* controls, int dx, int dy, plat::Hwnd container) {
-    for (int i = 0; i < controls->table->count; i++)
-        controls->handles[i] = CreateControl(controls->table->rows[i], dx, dy, container);
+// A row of another release gets no window.
+void CreateControls(PageControls* controls, int dx, int dy, plat::Hwnd container, int first = 0) {
+    for (int i = first; i < controls->table->count; i++) {
+        const PageControl& row = controls->table->rows[i];
+        controls->handles[i] = RowInRelease(row) ? CreateControl(row, dx, dy, container) : nullptr;
+    }
+}
+
+// The handles of an earlier build (a test's second main window) are forgotten, so
+// that a page not built now exchanges nothing.
+void ForgetControls() {
+    for (PageControls* controls : {&gParametersControls, &gMethControls, &gBoostControls})
+        std::memset(controls->handles, 0, sizeof controls->handles);
+    for (PageControls& controls : gSwitchControls) std::memset(controls.handles, 0, sizeof controls.handles);
+    gMethEditWnd = gBoostEditWnd = nullptr;
 }
 
 int ContainerHeight(int page) {
@@ -116,8 +130,7 @@ void BuildGridSettingsPage(int page, PageControls* controls, const char* gridCla
     const PageControl& blank = controls->table->rows[0];
     controls->handles[0] = CreateControl(blank, 0, 0, container);
     *grid = PageWindow(page, gridClass, 10, 250, 774, gridHeight);
-    for (int i = 1; i < controls->table->count; i++)
-        controls->handles[i] = CreateControl(controls->table->rows[i], 0, 0, container);
+    CreateControls(controls, 0, 0, container, 1);
 }
 
 // The six "Gear %d" groups of page 9, two rows of three; nothing stands behind them.
@@ -137,7 +150,7 @@ void BuildGearGroups(plat::Hwnd container) {
 void BuildSwitchPage() {
     plat::Hwnd container = CreateContainer(PAGE_LS_SWITCHES);
     Child("STATIC", "", plat::SS_LEFT, 2, 11, 800, 677, container);
-    for (int k = 0; k < SWITCH_GROUP_COUNT; k++) {
+    for (int k = 0; k < SwitchGroupsShown(); k++) {
         const SwitchGroupPlace& place = kSwitchGroups[k];
         Child("BUTTON", place.caption, plat::BS_GROUPBOX, place.x, place.y, SWITCH_GROUP_WIDTH,
               SWITCH_GROUP_HEIGHT, container);
@@ -151,14 +164,19 @@ void CreatePageContainers(plat::Hinstance instance) {
     sInstance = instance;
     // Pages built again (a test's second main window) remember only their new windows.
     std::memset(gPageWindows, 0, sizeof gPageWindows);
+    std::memset(gPageContainer, 0, sizeof gPageContainer);
+    ForgetControls();
     CreateControls(&gParametersControls, 0, 0, CreateContainer(PAGE_PARAMETERS));
     BuildMafEmulationPage();
     BuildFuelCorrectionPage();
-    BuildWindowPage(PAGE_KNOCK_CALIBRATION, "KnockCalibration", 650, nullptr);
+    if (PageIsBuilt(PAGE_KNOCK_CALIBRATION)) BuildWindowPage(PAGE_KNOCK_CALIBRATION, "KnockCalibration", 650, nullptr);
     BuildWindowPage(PAGE_TEMP_CORRECTION, "TempCalibration", 320, "TempCorrection");
-    BuildGridSettingsPage(PAGE_NOS_METHANOL, &gMethControls, "METHEDIT", 400, &gMethEditWnd);
-    BuildGridSettingsPage(PAGE_BOOST, &gBoostControls, "BOOSTEDIT", 430, &gBoostEditWnd);
-    BuildGearGroups(gPageContainer[PAGE_BOOST]);
+    if (PageIsBuilt(PAGE_NOS_METHANOL))
+        BuildGridSettingsPage(PAGE_NOS_METHANOL, &gMethControls, "METHEDIT", 400, &gMethEditWnd);
+    if (PageIsBuilt(PAGE_BOOST)) {
+        BuildGridSettingsPage(PAGE_BOOST, &gBoostControls, "BOOSTEDIT", 430, &gBoostEditWnd);
+        BuildGearGroups(gPageContainer[PAGE_BOOST]);
+    }
     BuildWindowPage(PAGE_MAF_CALIBRATION, "MAFCALIBRATION", 320, "MAFREVERSE");
     BuildSwitchPage();
     BuildViewerPage(PAGE_LOG_VIEWER, "LogViewer");

@@ -17,7 +17,6 @@ constexpr int MAX_PAGE_WINDOWS = 2;
 extern plat::Hwnd gPageWindows[PAGE_COUNT + 1][MAX_PAGE_WINDOWS];
 
 // The windows made from a layout table, one handle per row.
-constexpr int MAX_PAGE_ROWS = 80;
 struct PageControls {
     const PageTable* table;
     plat::Hwnd handles[MAX_PAGE_ROWS];

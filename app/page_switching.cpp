@@ -8,6 +8,7 @@
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
 #include "app/setting_pages.h"
+#include "app/window_releases.h"
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "model/lenient_number.h"
@@ -125,7 +126,7 @@ void UpdateAutomapButtons() {
 }
 
 void SwitchPage(int page) {
-    if (page < 1 || page > PAGE_COUNT) return;
+    if (!PageIsBuilt(page)) return;
     gAnchorCol = gCursorCol;
     gAnchorRow = gCursorRow;
     gAutomapOn = 0;

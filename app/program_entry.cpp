@@ -9,6 +9,7 @@
 #include "app/paths.h"
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
+#include "app/window_releases.h"
 #include "model/profile.h"
 #include "model/safe_write.h"
 #include "platform/gdi/gdi.h"
@@ -23,6 +24,7 @@
 #include "views/dashboard.h"
 #include "views/grid_editors.h"
 #include "views/log_viewer.h"
+#include "views/menu_releases.h"
 
 char gMainClassName[MAIN_CLASS_NAME_SIZE];
 
@@ -54,7 +56,13 @@ const ClassRow kEditorClasses[] = {
     {"DASHVIEWER", DashViewerWndProc, 0xFFFFFF},
 };
 
+// Releases 3.01 and 2.06 keep no folders: the stores stay empty, so their files are
+// named relative to the current directory.
 void CreateWorkingFolders() {
+    if (!WindowReleaseNow().createsFolders) {
+        gMapsFolder[0] = gSettingsFolder[0] = gLogsFolder[0] = gFirmwareFolder[0] = '\0';
+        return;
+    }
     SetProgramFolders(plat::GetProgramPath());
     plat::CreateFolder(gMapsFolder);
     plat::CreateFolder(gSettingsFolder);
@@ -82,6 +90,7 @@ bool IsKeyDown(const plat::Msg& msg, uintptr_t key) {
 void RegisterWindowClasses(plat::Hinstance instance) {
     plat::Hcursor arrow = plat::LoadCursor(nullptr, plat::IDC_ARROW);
     for (const ClassRow& row : kEditorClasses) {
+        if (!ClassIsRegistered(row.name)) continue;
         plat::WndClass wc{};
         wc.style = plat::CS_HREDRAW | plat::CS_VREDRAW | plat::CS_DBLCLKS;
         wc.proc = row.proc;
@@ -99,7 +108,7 @@ void RegisterWindowClasses(plat::Hinstance instance) {
     main.smallIcon = plat::LoadIcon(instance, IDI_SMALL_ICON);
     main.cursor = arrow;
     main.background = plat::CreateSolidBrush(0xB0B0B0);
-    main.menuName = plat::ResourceId(IDM_MAIN_MENU);
+    main.menuName = MenuReleaseNow().mainMenu;
     main.className = gMainClassName;
     plat::RegisterClass(&main);
 }

@@ -10,7 +10,9 @@ constexpr int IDS_MAIN_CLASS = 109;    // "TARNWICK", the main window's class na
 constexpr int IDD_ABOUT = 103;
 constexpr int IDI_LARGE_ICON = 107;
 constexpr int IDI_SMALL_ICON = 108;
-constexpr int IDM_MAIN_MENU = 109;
+constexpr int IDM_MAIN_MENU = 109;      // also release 5.03's
+constexpr int IDM_MAIN_MENU_403 = 110;  // release 4.03's main menu
+constexpr int IDM_MAIN_MENU_301 = 111;  // releases 3.01 and 2.06
 constexpr int IDA_SETTINGS_ACCELERATORS = 109;
 constexpr int IDA_EDITOR_ACCELERATORS = 133;
 

@@ -13,6 +13,7 @@
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "views/grid_family.h"
+#include "views/menu_releases.h"
 
 plat::Hwnd gMapEditWnd, gMafEditWnd, gMethEditWnd, gBoostEditWnd;
 plat::Hwnd gAutomapButton, gMapTraceButton, gFuelTraceButton;
@@ -145,7 +146,7 @@ plat::Hwnd MainWindowOf(plat::Hwnd hwnd) {
 // the editors keep no state, and a right click is no hot path. The chosen item
 // arrives at the main window as a command, after the menu is gone.
 void ShowLocalMenu(plat::Hwnd hwnd) {
-    plat::Hmenu menu = plat::LoadMenu(&gProgramResources, "MAP2MAFLocalMenu");
+    plat::Hmenu menu = plat::LoadMenu(&gProgramResources, MenuReleaseNow().mapMenu);
     if (menu == nullptr) return;
     plat::Point at{};
     plat::GetCursorPos(&at);

@@ -2,7 +2,10 @@
 // bottom; see log_plots.h. The factors are single-precision constants, widened.
 #include "views/log_plots.h"
 
+#include "model/knock_threshold.h"
+#include "platform/gdi/painting.h"
 #include "views/log_plots_family.h"
+#include "views/palette.h"
 
 namespace {
 
@@ -117,6 +120,34 @@ constexpr LogPlotMember kEcuLoad = IntMember(&LogRecord::ecuLoad, SCALE_FIXED, 0
 constexpr LogPlotMember kEcuIgnition =
     FactorMember(&LogRecord::ecuIgnition, 0, 45, 0.022222223f, "%1.0f", 0, 9, "ECU Ignition", "ECU Ignition: %2.2f");
 
+// Release 4.03's knock threshold under the curve: from the bottom-left corner, for
+// each pixel column the threshold at the engine speed of the record under it, as
+// volts at 5/4096 V a count, kept inside the plot.
+void DrawKnockThresholdLine(plat::Hdc dc, int x, int y, int w, int h, const PlotScale& scale, int count) {
+    constexpr double kVoltsPerCount = 0.001220703125;  // 5/4096, exact
+    plat::SelectObject(dc, gPenThreshold);
+    plat::MoveToEx(dc, x, y + h, nullptr);
+    for (int p = 0; p < w; p++) {
+        int j = static_cast<int>(static_cast<int64_t>(count) * p / w);
+        double volts = KnockThresholdAtRpm(gLogRecords[j].rpm) * static_cast<double>(h) * kVoltsPerCount / scale.top;
+        int py = volts >= static_cast<double>(h) ? h : (volts > 0.0 ? static_cast<int>(volts) : 0);
+        plat::LineTo(dc, x + p, y + h - py);
+    }
+}
+
+constexpr LogPlotMember WithOverlay(LogPlotMember member, decltype(LogPlotMember::overlay) overlay) {
+    member.overlay = overlay;
+    return member;
+}
+
+constexpr LogPlotMember kKnockWithThresholds =
+    WithOverlay(RangeMember(&LogRecord::knock, nullptr, SCALE_KNOCK_THRESHOLDS, "%.1f", "Knock,V", "Knock: %1.2f"),
+                DrawKnockThresholdLine);
+constexpr LogPlotMember kAcceleration =
+    RangeMember(&LogRecord::acceleration, nullptr, SCALE_ONE_OR_LARGEST, "%.2f", "Accel,g", "Accel: %1.2f");
+constexpr LogPlotMember kWheelHp = IntMember(&LogRecord::wheelHp, SCALE_STEP_ABOVE_LARGEST, 0, 0, 10,
+                                             LABEL_FIFTHS_OF_FULL, "%d", ARG_INT, 0, 0, "WHP", "WHP: %d");
+
 // Every format takes the argument it is given.
 constexpr bool FormatsMatch(const LogPlotMember& m) {
     PlotArg value = m.intField != nullptr ? ARG_INT : ARG_DOUBLE;
@@ -128,7 +159,8 @@ static_assert(FormatsMatch(kRpm) && FormatsMatch(kBoost) && FormatsMatch(kThrott
               FormatsMatch(kMafOut) && FormatsMatch(kTemperature) && FormatsMatch(kAfr) && FormatsMatch(kSpeed) &&
               FormatsMatch(kInjDuty) && FormatsMatch(kWgDuty) && FormatsMatch(kInjPulse) &&
               FormatsMatch(kRpmPerSpeed) && FormatsMatch(kKnock) && FormatsMatch(kFuelCorr) && FormatsMatch(kEcuLoad) &&
-              FormatsMatch(kEcuIgnition));
+              FormatsMatch(kEcuIgnition) && FormatsMatch(kKnockWithThresholds) && FormatsMatch(kAcceleration) &&
+              FormatsMatch(kWheelHp));
 
 }  // namespace
 
@@ -179,6 +211,16 @@ void PlotEcuLoad(plat::Hdc s, int x, int y, int w, int h) {
 }
 void PlotEcuIgnition(plat::Hdc s, int x, int y, int w, int h) {
     DrawLogPlot(kEcuIgnition, s, x, y, w, h);
+}
+
+void PlotKnockWithThresholds(plat::Hdc s, int x, int y, int w, int h) {
+    DrawLogPlot(kKnockWithThresholds, s, x, y, w, h);
+}
+void PlotAcceleration(plat::Hdc s, int x, int y, int w, int h) {
+    DrawLogPlot(kAcceleration, s, x, y, w, h);
+}
+void PlotWheelHp(plat::Hdc s, int x, int y, int w, int h) {
+    DrawLogPlot(kWheelHp, s, x, y, w, h);
 }
 
 int LogGridStep(int count) {

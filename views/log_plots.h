@@ -33,6 +33,18 @@ void PlotFuelCorr(plat::Hdc surface, int x, int y, int w, int h);
 void PlotEcuLoad(plat::Hdc surface, int x, int y, int w, int h);
 void PlotEcuIgnition(plat::Hdc surface, int x, int y, int w, int h);
 
+// Plots of the earlier releases.
+// The switched outputs' states from the low four bits of `flags`, one bar per output
+// and record, without scale, curve or caption; the release's form ("LS Switches" of
+// 5.03 or "LS Outputs" of 4.03) says where lines, labels and bars lie.
+void PlotLsSwitches(plat::Hdc surface, int x, int y, int w, int h);
+// Release 4.03's knock plot: a scale with room for the data and the thresholds, and
+// the knock threshold at each column's engine speed drawn in red under the curve.
+void PlotKnockWithThresholds(plat::Hdc surface, int x, int y, int w, int h);
+// Releases 3.01 and 2.06: the derived acceleration and wheel power.
+void PlotAcceleration(plat::Hdc surface, int x, int y, int w, int h);
+void PlotWheelHp(plat::Hdc surface, int x, int y, int w, int h);
+
 // The time axis' grid step in records for a log of that many records: 100 up to
 // 1,500, 200 up to 3,000, else 500. The viewer's time labels share it.
 int LogGridStep(int count);

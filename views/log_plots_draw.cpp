@@ -151,16 +151,6 @@ void DrawGridAndLabels(PaintState* paint, const LogPlotMember& m, const PlotScal
     }
 }
 
-// No line at the left edge, where the frame stands; when count is a multiple of the
-// step the last line falls on the right edge.
-void DrawTimeGrid(plat::Hdc dc, const PlotBox& b, int count) {
-    const int step = LogGridStep(count);
-    for (int j = 1; j <= count / step; j++) {
-        int column = b.x + static_cast<int>(static_cast<int64_t>(j) * step * b.w / count);
-        DrawLineClipped(dc, column, b.y, column, b.y + b.h);
-    }
-}
-
 // The channel's name, or its value at the viewer's cursor (record 0 shows the name,
 // as does a cursor past the log's end, which a narrowed window could leave).
 const char* CaptionText(const LogPlotMember& m, int count) {
@@ -184,13 +174,23 @@ void DrawCaption(PaintState* paint, const LogPlotMember& m, const PlotBox& b, in
     DrawTextAt(paint->dc, b.x + 10, b.y + 4, text);
 }
 
-// With the surface's white brush the band inverts every colour under it.
-void DrawSelectionBand(plat::Hdc dc, const PlotBox& b) {
-    if (gLogSelRightX == 0) return;
-    plat::PatBlt(dc, b.x + gLogSelLeftX, b.y, gLogSelRightX - gLogSelLeftX + 1, b.h, plat::PATINVERT);
+}  // namespace
+
+// No line at the left edge, where the frame stands; when count is a multiple of the
+// step the last line falls on the right edge.
+void DrawLogTimeGrid(plat::Hdc dc, int x, int y, int w, int h, int count) {
+    const int step = LogGridStep(count);
+    for (int j = 1; j <= count / step; j++) {
+        int column = x + static_cast<int>(static_cast<int64_t>(j) * step * w / count);
+        DrawLineClipped(dc, column, y, column, y + h);
+    }
 }
 
-}  // namespace
+// With the surface's white brush the band inverts every colour under it.
+void DrawLogSelectionBand(plat::Hdc dc, int x, int y, int h) {
+    if (gLogSelRightX == 0) return;
+    plat::PatBlt(dc, x + gLogSelLeftX, y, gLogSelRightX - gLogSelLeftX + 1, h, plat::PATINVERT);
+}
 
 void DrawLogPlot(const LogPlotMember& member, plat::Hdc surface, int x, int y, int w, int h) {
     const int count = gLogCount;
@@ -201,11 +201,15 @@ void DrawLogPlot(const LogPlotMember& member, plat::Hdc surface, int x, int y, i
     UsePen(&paint, gPenGrid);
     const PlotScale scale = FindPlotScale(member, count);
     DrawGridAndLabels(&paint, member, scale, box);
-    DrawTimeGrid(surface, box, count);
+    DrawLogTimeGrid(surface, x, y, w, h, count);
+    if (member.overlay != nullptr) {
+        member.overlay(surface, x, y, w, h, scale, count);
+        paint.pen = nullptr;  // the overlay chose a pen of its own
+    }
     UsePen(&paint, gPenBlue);
     DrawMemberCurve(surface, member, scale, box, count);
     DrawCaption(&paint, member, box, count);
-    DrawSelectionBand(surface, box);
+    DrawLogSelectionBand(surface, x, y, h);
     UsePen(&paint, gPenBlack);
     DrawFrameRect(surface, x, y, x + w, y + h);
 }

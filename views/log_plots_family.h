@@ -15,6 +15,7 @@ enum PlotScaleRule : uint8_t {
     SCALE_FIFTHS_AROUND,       // floor(5 x least) x 0.2 .. floor(5 x largest) x 0.2 + 0.2
     SCALE_ZERO_OR_LEAST,       // the smaller of 0 and the least value .. the largest value
     SCALE_ONE_OR_LARGEST,      // 0 .. the largest of 1.0 and every value
+    SCALE_KNOCK_THRESHOLDS,    // 0 .. the largest of 5.0, every value and the largest knock threshold in volts
 };
 
 // How a value becomes a pixel height before it is kept to 0..h.
@@ -33,6 +34,8 @@ enum PlotLabelRule : uint8_t {
 
 // The argument a format takes: an int or a double.
 enum PlotArg : uint8_t { ARG_INT, ARG_DOUBLE };
+
+struct PlotScale;
 
 struct LogPlotMember {
     int32_t LogRecord::*intField = nullptr;  // the field, one of the two
@@ -53,6 +56,8 @@ struct LogPlotMember {
     const char* readout = "";             // the caption's format for the cursor's record
     const char* mdlReadout = "";          // the same for a .mdl log
     double mdlReadoutFactor = 1.0;        // the .mdl read-out shows the value times this (a single-precision constant)
+    // Drawn in the grid pen's place after the grids, before the curve; or none.
+    void (*overlay)(plat::Hdc surface, int x, int y, int w, int h, const PlotScale& scale, int count) = nullptr;
 };
 
 // The two ends of a member's scale: integers for the integer fields, the stored
@@ -67,6 +72,11 @@ void DrawLogPlot(const LogPlotMember& member, plat::Hdc surface, int x, int y, i
 
 // The member's scale over records 0..count-1 (count > 0), after its field is derived.
 PlotScale FindPlotScale(const LogPlotMember& member, int count);
+
+// The parts every plot shares, for the plots drawn by routines of their own: the
+// vertical grid on the time axis and the selection band.
+void DrawLogTimeGrid(plat::Hdc surface, int x, int y, int w, int h, int count);
+void DrawLogSelectionBand(plat::Hdc surface, int x, int y, int h);
 
 // The derived channels, computed into every record 0..count-1.
 void DeriveInjectorPulse(int count);

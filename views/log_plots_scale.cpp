@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/calibration.h"
 #include "views/log_plots_family.h"
+#include "views/log_view_releases.h"
 
 namespace {
 
@@ -64,6 +66,18 @@ void OneOrLargest(float LogRecord::*field, int count, PlotScale* scale) {
     scale->top = largest;
 }
 
+// Release 4.03's knock scale: at least 5 V, and room for the largest knock value
+// and the largest threshold in volts (5/4100 V a count, a single-precision constant).
+void KnockWithThresholds(int count, PlotScale* scale) {
+    constexpr double kVoltsPerCount = static_cast<double>(0.0012195122f);
+    int largestThreshold = gSensors.knockCalibration[0];
+    for (int16_t t : gSensors.knockCalibration) largestThreshold = std::max<int>(largestThreshold, t);
+    float top = std::max(5.0f, static_cast<float>(largestThreshold * kVoltsPerCount));
+    for (int i = 0; i < count; i++) top = std::max(top, gLogRecords[i].knock);
+    scale->bottom = 0.0;
+    scale->top = top;
+}
+
 }  // namespace
 
 PlotScale FindPlotScale(const LogPlotMember& member, int count) {
@@ -78,6 +92,7 @@ PlotScale FindPlotScale(const LogPlotMember& member, int count) {
     case SCALE_FIFTHS_AROUND: FifthsAround(member.floatField, count, &scale); break;
     case SCALE_ZERO_OR_LEAST: ZeroOrLeast(member.floatField, count, &scale); break;
     case SCALE_ONE_OR_LARGEST: OneOrLargest(member.floatField, count, &scale); break;
+    case SCALE_KNOCK_THRESHOLDS: KnockWithThresholds(count, &scale); break;
     }
     return scale;
 }
@@ -92,15 +107,20 @@ void DeriveInjectorPulse(int count) {
     }
 }
 
-// Engine speed per km/h (0 at or below 10 km/h), then smoothed over the records
-// i-2..i+1 with the weights 2, 1, 1, 1: the window leans one record into the past.
-// The sums read the unsmoothed copy in scratch, so no smoothed value feeds another;
-// records 0, 1, count-2 and count-1 keep their ratio.
+// Engine speed per km/h (0 at or below the release's speed: 10 km/h, or 30 in the
+// earlier releases, where 4.03 and before take the integer quotient), then smoothed
+// over the records i-2..i+1 with the weights 2, 1, 1, 1: the window leans one record
+// into the past. The sums read the unsmoothed copy in scratch, so no smoothed value
+// feeds another; records 0, 1, count-2 and count-1 keep their ratio.
 void DeriveRpmPerSpeed(int count) {
+    const LogViewRelease& release = LogViewReleaseNow();
+    const int above = release.rpmPerSpeedAbove;
     for (int i = 0; i < count; i++) {
         LogRecord& r = gLogRecords[i];
         r.rpmPerSpeed = 0.0f;
-        if (r.speed > 10) r.rpmPerSpeed = static_cast<float>(static_cast<double>(r.rpm) / r.speed);
+        if (r.speed > above)
+            r.rpmPerSpeed = release.integerRpmPerSpeed ? static_cast<float>(r.rpm / r.speed)
+                                                       : static_cast<float>(static_cast<double>(r.rpm) / r.speed);
         r.scratch = r.rpmPerSpeed;
     }
     if (count <= 4) return;

@@ -3,6 +3,8 @@
 // channel toggles; see log_viewer.h.
 #include "views/log_viewer.h"
 
+#include <span>
+
 #include "app/services/ui_hooks.h"
 #include "logging/log_channels.h"
 #include "logging/log_records.h"
@@ -17,6 +19,8 @@
 #include "resources/resources.h"
 #include "views/drawing.h"
 #include "views/log_plots.h"
+#include "views/log_view_releases.h"
+#include "views/menu_releases.h"
 #include "views/palette.h"
 
 plat::Hdc gBackDc;
@@ -30,33 +34,6 @@ constexpr int BELOW_PLOT = 20;  // each band's room under its plot
 constexpr int FEWEST_RECORDS_PLOTTED = 11;
 constexpr plat::Colorref TIME_LABEL_GREY = 0x707070;
 
-struct ViewerChannel {
-    int* flag;
-    uint16_t command;
-    LogPlot plot;  // none for "LS Switches", which nothing draws
-};
-
-// The channels in the order their plots stack from the top, each with the command
-// that toggles it.
-const ViewerChannel kChannels[] = {
-    {&gShowRpm, ID_CHANNEL_RPM, PlotRpm},
-    {&gShowBoost, ID_CHANNEL_BOOST, PlotBoost},
-    {&gShowThrottle, ID_CHANNEL_THROTTLE, PlotThrottle},
-    {&gShowMafIn, ID_CHANNEL_MAF_IN, PlotMafIn},
-    {&gShowMafOut, ID_CHANNEL_MAF_OUT, PlotMafOut},
-    {&gShowTemperature, ID_CHANNEL_TEMPERATURE, PlotTemperature},
-    {&gShowAfr, ID_CHANNEL_AFR, PlotAfr},
-    {&gShowSpeed, ID_CHANNEL_SPEED, PlotSpeed},
-    {&gShowInjDuty, ID_CHANNEL_INJ_DUTY, PlotInjDuty},
-    {&gShowWgDuty, ID_CHANNEL_WG_DUTY, PlotWgDuty},
-    {&gShowInjPulse, ID_CHANNEL_INJ_PULSE, PlotInjPulse},
-    {&gShowRpmPerSpeed, ID_CHANNEL_RPM_PER_SPEED, PlotRpmPerSpeed},
-    {&gShowKnock, ID_CHANNEL_KNOCK, PlotKnock},
-    {&gShowFuelCorr, ID_CHANNEL_FUEL_CORR, PlotFuelCorr},
-    {&gShowEcuLoad, ID_CHANNEL_ECU_LOAD, PlotEcuLoad},
-    {&gShowEcuIgnition, ID_CHANNEL_ECU_IGNITION, PlotEcuIgnition},
-    {&gShowLsSwitches, ID_CHANNEL_LS_SWITCHES, nullptr},
-};
 constexpr int MAX_PLOTS = 16;
 
 // The client size and the plots' width, from which every position follows.
@@ -73,9 +50,12 @@ ViewSize ViewSizeOf(plat::Hwnd hwnd) {
 
 // The shown channels' plots in stacking order; gives their number.
 int VisiblePlots(LogPlot plots[MAX_PLOTS]) {
+    const LogViewRelease& release = LogViewReleaseNow();
     int n = 0;
-    for (const ViewerChannel& channel : kChannels)
+    for (int i = 0; i < release.channelCount; i++) {
+        const ViewerChannel& channel = release.channels[i];
         if (channel.plot != nullptr && *channel.flag != 0 && n < MAX_PLOTS) plots[n++] = channel.plot;
+    }
     return n;
 }
 
@@ -151,14 +131,17 @@ void OnDoubleClick() {
     CallRedrawCurrentPage();
 }
 
-// The menu of the log's kind, loaded at each right click with a check mark at every
-// plotted channel shown (never at "LS Switches"); items the menu lacks are not
-// found. The choice arrives at the viewer as a command after the menu has closed.
+// The release's menu of the log's kind, loaded at each right click with a check
+// mark at every plotted channel shown (never at 6.01's "LS Switches", which nothing
+// draws); items the menu lacks are not found. The choice arrives at the viewer as a
+// command after the menu has closed.
 void ShowChannelMenu(plat::Hwnd hwnd) {
-    plat::Hmenu menu = plat::LoadMenu(&gProgramResources, gLogIsMdl != 0 ? "MAZLogLocalMenu" : "LogLocalMenu");
+    const MenuRelease& menus = MenuReleaseNow();
+    const LogViewRelease& release = LogViewReleaseNow();
+    plat::Hmenu menu = plat::LoadMenu(&gProgramResources, gLogIsMdl != 0 ? menus.mdlLogMenu : menus.logMenu);
     if (menu == nullptr) return;
     plat::Hmenu popup = plat::GetSubMenu(menu, 0);
-    for (const ViewerChannel& channel : kChannels)
+    for (const ViewerChannel& channel : std::span(release.channels, release.channelCount))
         if (channel.plot != nullptr && *channel.flag != 0)
             plat::CheckMenuItem(popup, channel.command, plat::MF_BYCOMMAND | plat::MF_CHECKED);
     plat::Point at{};
@@ -169,7 +152,8 @@ void ShowChannelMenu(plat::Hwnd hwnd) {
 
 // Shows or hides the channel of a toggle command; gives 0 for any other command.
 int ToggleChannel(uint16_t command) {
-    for (const ViewerChannel& channel : kChannels) {
+    const LogViewRelease& release = LogViewReleaseNow();
+    for (const ViewerChannel& channel : std::span(release.channels, release.channelCount)) {
         if (channel.command != command) continue;
         *channel.flag = *channel.flag == 0 ? 1 : 0;
         CallRedrawCurrentPage();

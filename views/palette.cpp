@@ -1,8 +1,10 @@
 // The drawing palette; see palette.h.
 #include "views/palette.h"
 
-plat::Hbrush gBrushPanel, gBrushWhite, gBrushYellow;
-plat::Hpen gPenGrid, gPenGridLight, gPenBlack, gPenWhite, gPenBlue, gPenNeedle, gPenDial;
+#include "views/log_view_releases.h"
+
+plat::Hbrush gBrushPanel, gBrushWhite, gBrushYellow, gBrushSwitchBar;
+plat::Hpen gPenGrid, gPenGridLight, gPenBlack, gPenWhite, gPenBlue, gPenNeedle, gPenDial, gPenThreshold;
 plat::Hfont gFontVertical, gFontTitle, gFontSmall;
 
 namespace {
@@ -30,6 +32,10 @@ void CreatePalette() {
     gPenBlue = plat::CreatePen(plat::PS_SOLID, 0, 0xFF0000);
     gPenNeedle = plat::CreatePen(plat::PS_SOLID, 3, 0x0000FF);
     gPenDial = plat::CreatePen(plat::PS_SOLID, 2, 0x000000);
+    // The earlier releases' log plots: the switched-output bars in the release's
+    // colour, the knock threshold line of 4.03 in red.
+    gBrushSwitchBar = plat::CreateSolidBrush(LogViewReleaseNow().switchBarColour);
+    gPenThreshold = plat::CreatePen(plat::PS_SOLID, 0, 0x0000FF);
     gFontVertical = ArialFont(16, 10, 900);
     gFontTitle = ArialFont(16, 10, 0);
     gFontSmall = ArialFont(15, 6, 0);

@@ -4,8 +4,8 @@
 
 #include "platform/gdi/gdi.h"
 
-extern plat::Hbrush gBrushPanel, gBrushWhite, gBrushYellow;
-extern plat::Hpen gPenGrid, gPenGridLight, gPenBlack, gPenWhite, gPenBlue, gPenNeedle, gPenDial;
+extern plat::Hbrush gBrushPanel, gBrushWhite, gBrushYellow, gBrushSwitchBar;
+extern plat::Hpen gPenGrid, gPenGridLight, gPenBlack, gPenWhite, gPenBlue, gPenNeedle, gPenDial, gPenThreshold;
 extern plat::Hfont gFontVertical, gFontTitle, gFontSmall;
 
 // Creates the palette in its order: brushes, pens, fonts.

@@ -294,6 +294,40 @@ TEST_F(FileDialogs, LogFilesAreReadByTheirExtension) {
     gLogIsMdl = 0;
 }
 
+// Release 5.03 offers both filters but reads whatever is chosen as a log text file;
+// 4.03 and the releases before it offer their own logs only.
+TEST_F(FileDialogs, TheOpenLogDialogOfTheEarlierReleasesOffersAndReadsTheirLogs) {
+    struct ReleaseBack {
+        ~ReleaseBack() { gRelease = RELEASE_601; }
+    } releaseBack;
+    // The pairs up to the empty description that ends them.
+    const char both[] = "Corvane Data Log [*.log]\0*.log\0Mazda Data Log [*.mdl]\0*.mdl\0";
+    const char own[] = "Corvane Data Log [*.log]\0*.log\0";
+    const std::string bothFilters(both, sizeof both), ownFilter(own, sizeof own);
+    std::ofstream(Tune("own.mdl"), std::ios::binary) << kLog;
+    const struct {
+        Release release;
+        const std::string& filter;
+        int count, isMdl;
+    } cases[] = {
+        {RELEASE_503, bothFilters, 2, 0},  // the log text under an outside log's name is read as a log
+        {RELEASE_403, ownFilter, 77, 5},   // a name without ".log" is read by nothing
+        {RELEASE_301, ownFilter, 77, 5},
+    };
+    for (const auto& c : cases) {
+        gRelease = c.release;
+        gLogCount = 77;
+        gLogIsMdl = 5;
+        AnswerWith(Tune("own.mdl"));
+        RunMenuCommand(ID_LOAD_LOG_FILE);
+        EXPECT_EQ(std::string(gOpenFileName.filter, c.filter.size()), c.filter) << ReleaseNumber(c.release);
+        EXPECT_EQ(gLogCount, c.count) << ReleaseNumber(c.release);
+        EXPECT_EQ(gLogIsMdl, c.isMdl) << ReleaseNumber(c.release);
+    }
+    gLogCount = 0;
+    gLogIsMdl = 0;
+}
+
 TEST_F(FileDialogs, SaveLogAsWritesTheLogWithItsExtension) {
     gLogCount = 1;
     gLogRecords[0] = LogRecord{};

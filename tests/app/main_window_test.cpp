@@ -55,7 +55,8 @@ TEST_F(MainWindow, ConfigurationFilesAreReadInOrderOverTheStartupValues) {
     EXPECT_EQ(gHeader.MAP_00V, 1024);
     for (int i = 0; i < gParametersControls.table->count; i++) {
         if (gParametersControls.table->rows[i].word == HEADER_WORD(KNOCKFUEL) &&
-            gParametersControls.table->rows[i].kind == PAGE_EDIT) {
+            gParametersControls.table->rows[i].kind == PAGE_EDIT &&
+            gParametersControls.handles[i] != nullptr) {
             EXPECT_EQ(TextOf(gParametersControls.handles[i]), "9");
         }
     }

@@ -15,10 +15,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/page_layouts.h"
 #include "app/page_switching.h"
+#include "app/paths.h"
 #include "model/profile.h"
+#include "model/release.h"
 #include "model/setting_keys.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_drivers.h"
@@ -231,6 +234,40 @@ TEST_F(ProgramEntry, ExitFromTheFileMenuSavesAsTheCloseBoxDoes) {
     ReadProfile(folder_.File("workmap.cfg").c_str());
     EXPECT_EQ(gEMap[0], 321);
     EXPECT_EQ(gHeader.KNOCKFUEL, 41);
+}
+
+// Release 3.01 keeps no folders beside the program: its stores stay empty, so its
+// files are named relative to the current directory. Its menu bar is its own.
+TEST_F(ProgramEntry, Release301CreatesNoFoldersAndShowsItsOwnMenuBar) {
+    struct ReleaseBack {
+        ~ReleaseBack() { gRelease = RELEASE_601; }
+    } releaseBack;
+    std::string programFolder = std::filesystem::path(plat::GetProgramPath()).parent_path().string();
+    std::vector<std::string> absent;
+    for (const char* name : {"maps", "settings", "logs", "firmware"})
+        if (!std::filesystem::exists(programFolder + "/" + name)) absent.push_back(name);
+    std::snprintf(gMapsFolder, sizeof gMapsFolder, "elsewhere/");
+    gRelease = RELEASE_301;
+    std::string fileMenu, title;
+    plat::Hwnd stepper = StartStepper([&](int tick) {
+        if (tick == 2) plat::SimulateKeyStroke(plat::VK_F10, 0, 0);
+        if (tick > 2 && fileMenu.empty() && plat::GetActiveModalKind() == plat::MODAL_POPUP_MENU) {
+            char text[1024] = "";
+            plat::GetActiveModalText(text, sizeof text);
+            fileMenu = text;
+            plat::GetWindowText(gMainWindow, text, sizeof text);
+            title = text;
+            plat::ChooseActiveMenuItem(ID_EXIT);
+        }
+        if (tick == kGiveUpTick && plat::IsWindow(gMainWindow)) plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(RunProgram(stepper), 0);
+    EXPECT_EQ(title, "Corvane 3.01");
+    EXPECT_NE(fileMenu.find("Save As...\nUpload maps\nDownload maps\n"), std::string::npos) << fileMenu;
+    for (const char* store : {gMapsFolder, gSettingsFolder, gLogsFolder, gFirmwareFolder}) EXPECT_STREQ(store, "");
+    for (const std::string& name : absent)
+        EXPECT_FALSE(std::filesystem::exists(programFolder + "/" + name)) << name << " was created";
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("workmap.cfg")));
 }
 
 TEST_F(ProgramEntry, AWorkingCalibrationThatCannotBeSavedIsShownAndEndsWithAFailure) {

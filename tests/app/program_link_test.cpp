@@ -83,7 +83,7 @@ TEST_F(ProgramWithUnit, FindsTheUnitDownloadsItAndShowsLiveValues) {
     EXPECT_EQ(gFMap[479], -10);
     for (int i = 0; i < gParametersControls.table->count; i++) {
         if (gParametersControls.table->rows[i].word == HEADER_WORD(KNOCKFUEL) &&
-            gParametersControls.table->rows[i].kind == PAGE_EDIT) {
+            gParametersControls.table->rows[i].kind == PAGE_EDIT && gParametersControls.handles[i] != nullptr) {
             EXPECT_EQ(TextOf(gParametersControls.handles[i]), "14") << "the pages show the unit's values";
         }
     }
