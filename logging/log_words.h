@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // A data word is held in 31 characters and its terminator. A longer word is cut to
@@ -29,10 +30,66 @@ size_t ReadLogTextWord();
 // previous group (empty before the first), so its value repeats.
 int ReadLogGroup(int columns);
 
+// A plain number's parts, taken as its word is read: an optional sign, digits and at
+// most one point.
+struct LogPlainNumber {
+    bool plain;  // the word is one, of at most LOG_FAST_DIGITS digits
+    bool negative;
+    int digits;
+    int fraction;  // digits after the point; -1 without a point
+    uint64_t mantissa;
+};
+
+// A column's word as read, and its parts.
+struct LogColumnWord {
+    char text[LOG_WORD_SIZE];
+    size_t length;
+    LogPlainNumber number;
+};
+extern LogColumnWord gLogColumnWords[LOG_MAX_COLUMNS];
+
+// Digits that always convert exactly: a mantissa below 10^15 is exact in double
+// precision, and so is every power of ten up to 10^15. At most 9 digits fit an int.
+constexpr int LOG_FAST_DIGITS = 15;
+constexpr int LOG_FAST_INT_DIGITS = 9;
+constexpr double kLogPowersOfTen[LOG_FAST_DIGITS + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+inline bool PlainLogInt(const LogPlainNumber& n, int* value) {
+    if (!n.plain || n.fraction >= 0 || n.digits > LOG_FAST_INT_DIGITS) return false;
+    int v = static_cast<int>(n.mantissa);
+    *value = n.negative ? -v : v;
+    return true;
+}
+
+// A correctly rounded quotient of two exact doubles is the correctly rounded value of
+// the decimal, as the exact parser gives it.
+inline bool PlainLogDecimal(const LogPlainNumber& n, double* value) {
+    if (!n.plain) return false;
+    double v = static_cast<double>(n.mantissa);
+    if (n.fraction > 0) v /= kLogPowersOfTen[n.fraction];
+    *value = n.negative ? -v : v;
+    return true;
+}
+
+// The exact lenient parser on the column's word.
+int LenientLogWordInt(int column);
+double LenientLogWordDecimal(int column);
+
 // The column's word read leniently: its leading integer, or its leading decimal
-// number (0 when the word holds none).
-int LogWordInt(int column);
-double LogWordDecimal(int column);
+// number (0 when the word holds none). The plain numbers a log file is made of are
+// converted here, inline, from their parts.
+inline int LogWordInt(int column) {
+    if (column < 0 || column >= LOG_MAX_COLUMNS) return 0;
+    int value;
+    return PlainLogInt(gLogColumnWords[column].number, &value) ? value : LenientLogWordInt(column);
+}
+
+inline double LogWordDecimal(int column) {
+    if (column < 0 || column >= LOG_MAX_COLUMNS) return 0.0;
+    double value;
+    return PlainLogDecimal(gLogColumnWords[column].number, &value) ? value : LenientLogWordDecimal(column);
+}
 
 // The fast paths of those two, as the scan takes them, for the words a log file is
 // made of: 1 and the value

@@ -3,9 +3,11 @@
 // times faster than awk we are.
 // - Reading, process against process: a program that reads the file into the log
 //   buffer against awk '{s+=$1} END {print s}', the one-line sum a user would write,
-//   both started afresh from here (goal: x_awk at least 3). Beside them the same
-//   program only writing every record of the buffer ("fill_ms"): the floor a fresh
-//   process pays for the buffer's 4.3 MB before any parsing, and the reader in
+//   both started afresh from here (goal: x_awk at least 3). The program advises its
+//   buffer for large pages first (see log_read_process.cpp); beside it the same
+//   program without that ("process_4k_ms", "x_awk_4k"), the program only writing
+//   every record of the buffer, with and without ("fill_ms", "fill_4k_ms"): the floor
+//   a fresh process pays for the buffer's 4.8 MB before any parsing, and the reader in
 //   process, where that memory is in place already ("in_process_ms").
 // - Writing, in process, against awk summing every word of the file.
 #include <benchmark/benchmark.h>
@@ -117,12 +119,18 @@ void BM_ReadLogFile(benchmark::State& state) {
     std::string path = dir.File("full.log");
     WriteLogFile(path.c_str());
     for (auto _ : state) ReadLogFile(path.c_str());
-    std::vector<double> medians = MedianProcessSeconds(
-        {{sReaderProgram, path}, {"awk", "{s+=$1} END {print s}", path}, {sReaderProgram, "--fill-only"}});
+    std::vector<double> medians = MedianProcessSeconds({{sReaderProgram, path},
+                                                        {"awk", "{s+=$1} END {print s}", path},
+                                                        {sReaderProgram, "--fill-only"},
+                                                        {sReaderProgram, "--small-pages", path},
+                                                        {sReaderProgram, "--small-pages", "--fill-only"}});
     state.counters["x_awk"] = medians[1] / medians[0];
     state.counters["process_ms"] = medians[0] * 1000.0;
     state.counters["awk_ms"] = medians[1] * 1000.0;
     state.counters["fill_ms"] = medians[2] * 1000.0;
+    state.counters["x_awk_4k"] = medians[1] / medians[3];
+    state.counters["process_4k_ms"] = medians[3] * 1000.0;
+    state.counters["fill_4k_ms"] = medians[4] * 1000.0;
     state.counters["in_process_ms"] = LeastSecondsOf([&] { ReadLogFile(path.c_str()); }, 15) * 1000.0;
     state.counters["records"] = gLogCount;
 }
