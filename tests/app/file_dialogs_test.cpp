@@ -32,6 +32,14 @@ const char kLog[] =
     "40.0   0.10      1    50  10.00      30.0  \r\n"
     " 3100     0.60       21.00      2.10       2.20            6     31    14.60       81         "
     "41.0   0.20      2    51  11.00      31.0  \r\n";
+// The same two records as release 5.03 writes them: version 4.0, fourteen columns.
+const char kLog503[] =
+    "CORVANE_LOG_FILE_Ver 4.0\r\n  RPM     BOOST     THROTTLE     MAFIn     MAFOut    FuelCorr    TEMP      AFR     "
+    "SPEED    INJ.DUTY  KNOCK  FLAGS  LOAD  IGN\r\n"
+    " 3000     0.50       20.00      2.00       2.10            5     30    14.70       80         "
+    "40.0   0.10      1    50  10.00\r\n"
+    " 3100     0.60       21.00      2.10       2.20            6     31    14.60       81         "
+    "41.0   0.20      2    51  11.00\r\n";
 const char kMdl[] = "40 120 3000 15.5 55 30\r\n41 121 3100 16.5 56 31\r\n42 122 3200 17.5 57 32\r\n";
 
 class FileDialogs : public CommandTest {
@@ -304,7 +312,7 @@ TEST_F(FileDialogs, TheOpenLogDialogOfTheEarlierReleasesOffersAndReadsTheirLogs)
     const char both[] = "Corvane Data Log [*.log]\0*.log\0Mazda Data Log [*.mdl]\0*.mdl\0";
     const char own[] = "Corvane Data Log [*.log]\0*.log\0";
     const std::string bothFilters(both, sizeof both), ownFilter(own, sizeof own);
-    std::ofstream(Tune("own.mdl"), std::ios::binary) << kLog;
+    std::ofstream(Tune("own.mdl"), std::ios::binary) << kLog503;
     const struct {
         Release release;
         const std::string& filter;
