@@ -19,10 +19,8 @@ const SerialRelease kSerialReleases[RELEASE_COUNT] = {
 };
 
 const IdentityRelease kIdentityReleases[RELEASE_COUNT] = {
-    {12, true, 0, 0, "Wrong HW/SW version", true},
-    {2, false, 7, 7, "Wrong F.W. version", false},
-    {2, false, 7, 7, "Wrong F.W. version", false},
-    {2, false, 5, 6, "Wrong F.W. version", false},
+    {12, true, 0, 0, "Wrong HW/SW version", true}, {2, false, 7, 7, "Wrong F.W. version", false},
+    {2, false, 7, 7, "Wrong F.W. version", false}, {2, false, 5, 6, "Wrong F.W. version", false},
     {2, false, 4, 5, "Wrong F.W. version", false},
 };
 

@@ -58,8 +58,8 @@ struct RecordingRun {
     int pass;
     int frames;
     int keyState;
-    bool moved;           // a frame showed the vehicle moving
-    int lowThrottleRun;   // records in a row below the throttle floor since it moved
+    bool moved;          // a frame showed the vehicle moving
+    int lowThrottleRun;  // records in a row below the throttle floor since it moved
 };
 
 // The pass recording overwrites a low-pressure record with the next frame once the
