@@ -189,16 +189,46 @@ protected:
         return true;
     }
 
-    // Identity attempts on COM1 until one connects; the unit's requests are those of
-    // the last attempt.
+    // The requests the program sent since event index first, by its status lines:
+    // one per identity attempt and one per block read.
+    int RequestsSince(size_t first) const {
+        int n = 0;
+        for (size_t i = first; i < events_.All().size(); i++) {
+            const std::string& e = events_.All()[i];
+            n += e.rfind("C:Search COM", 0) == 0 || e.rfind("A:(downloading", 0) == 0;
+        }
+        return n;
+    }
+
+    // Waits until the unit has had and answered every request the program sent (a
+    // late one would otherwise show up among the next step's), then forgets them.
+    void Settle() {
+        WaitUntil([&] { return sim_.ReceivedCount() >= sent_ && sim_.HandledCount() == sim_.ReceivedCount(); });
+        sim_.TakeRequests();
+    }
+
+    // Runs the step until done() holds after it; the unit's requests are those of the
+    // last run.
+    template <typename Step, typename Done>
+    void RepeatUntil(Step step, Done done) {
+        ASSERT_TRUE(WaitUntil([&] {
+            Settle();
+            size_t first = events_.All().size();
+            step();
+            sent_ += RequestsSince(first);
+            return done();
+        }));
+    }
+
+    // Identity attempts on COM1 until one connects.
     void Connect() {
         StartPortSearch();
-        ASSERT_TRUE(WaitUntil([&] {
-            sim_.TakeRequests();
-            events_.Clear();
-            IdentifyDevice();
-            return gConnected == 1;
-        }));
+        RepeatUntil(
+            [&] {
+                events_.Clear();
+                IdentifyDevice();
+            },
+            [] { return gConnected == 1; });
     }
 
     // The unit's requests once it has had count of them.
@@ -240,6 +270,7 @@ protected:
 
     TempDir dir_;
     LinkEvents events_;
+    int sent_ = 0;  // requests the program sent since the unit started
 };
 
 // Every version the release takes connects; the title is left alone, the blocks of
@@ -325,7 +356,7 @@ TEST_P(ReleaseLink, PollDecodesTheFrameOfTheRelease) {
 // recorded as sent; "Download maps" reads them as at connection.
 TEST_P(ReleaseLink, UploadAndDownloadMapsMoveEveryBlockOfTheRelease) {
     Connect();
-    CommandsWhenDone(0);
+    Settle();
     events_.Clear();
     gHeaderSentSum = gMethMapSentSum = gSensorsSentSum = SENT_SUM_INVALID;
     UploadAllBlocks();
@@ -339,12 +370,12 @@ TEST_P(ReleaseLink, UploadAndDownloadMapsMoveEveryBlockOfTheRelease) {
     EXPECT_EQ(gMethMapSentSum == gMethMapSum, GetParam().uploadTexts.size() == 5) << "a meth-map step records its sum";
     EXPECT_EQ(PortFree(), GetParam().portPerExchange);
 
-    EXPECT_TRUE(WaitUntil([&] {
-        CommandsWhenDone(0);
-        gConnected = 1;
-        DownloadAllBlocks();
-        return gConnected == 1;
-    }));
+    RepeatUntil(
+        [] {
+            gConnected = 1;
+            DownloadAllBlocks();
+        },
+        [] { return gConnected == 1; });
     EXPECT_EQ(CommandsWhenDone(GetParam().downloads.size()), GetParam().downloads);
     EXPECT_EQ(PortFree(), GetParam().portPerExchange);
 }
@@ -387,7 +418,7 @@ class PortPerExchange : public ReleaseLink {};
 // one on its own: every block of "Upload maps" says so, and the poll fails.
 TEST_P(PortPerExchange, EachExchangeOpensThePortItself) {
     Connect();
-    CommandsWhenDone(0);
+    Settle();
     plat::Handle other = plat::CreateFile("COM1");
     ASSERT_NE(other, plat::INVALID_HANDLE_VALUE);
     events_.Clear();
