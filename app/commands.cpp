@@ -13,6 +13,7 @@
 #include "app/services/page_state.h"
 #include "app/services/status_lines.h"
 #include "app/step_edits.h"
+#include "link/block_transfer.h"
 #include "link/firmware_update.h"
 #include "link/live_recording.h"
 #include "link/serial_port.h"
@@ -140,6 +141,8 @@ const CommandRow kCommands[] = {
     {ID_EXTRAPOLATE_BOOST_UP, ExtrapolateBoost},
     {ID_CALIBRATE_KNOCK_BY_LOG, [](uint16_t) { CalibrateKnockFromLog(); }},
     {ID_SAVE_LOG_AS, [](uint16_t) { SaveLogAsDialog(); }},
+    {ID_UPLOAD_MAPS, [](uint16_t) { UploadAllBlocks(); }},
+    {ID_DOWNLOAD_MAPS, [](uint16_t) { DownloadAllBlocks(); }},
 };
 
 }  // namespace
@@ -163,5 +166,5 @@ void RunFirmwareUpdate() {
     UpdateFirmware();
     ClosePort();
     SetStatusLine(STATUS_ACTIVITY_LINE, "");
-    gCommTimeouts = COMM_TIMEOUTS_NORMAL;
+    InitCommTimeouts();
 }

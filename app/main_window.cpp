@@ -21,6 +21,7 @@
 #include "model/calibration.h"
 #include "model/profile.h"
 #include "platform/gdi/painting.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
@@ -77,6 +78,11 @@ const char* LogsFolder() {
     return gLogsFolder;
 }
 
+void DropWindowMessages(int count) {
+    plat::Msg msg;
+    for (int i = 0; i < count; i++) plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE);
+}
+
 // The logic below the windows reaches them through these; the connection tick runs
 // the automapping step through its own.
 void InstallWindowHooks() {
@@ -97,6 +103,8 @@ void InstallWindowHooks() {
     gMessageBoxHook = ShowMessageBox;
     gChooseFirmwareFileHook = FirmwareFileDialog;
     gLogsFolderHook = LogsFolder;
+    gProgramPathHook = plat::GetProgramPath;
+    gDropWindowMessagesHook = DropWindowMessages;
 }
 
 void ReadConfiguration() {

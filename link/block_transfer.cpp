@@ -6,8 +6,10 @@
 
 #include "app/services/status_lines.h"
 #include "app/services/ui_hooks.h"
+#include "link/link_releases.h"
 #include "link/link_state.h"
 #include "link/packets.h"
+#include "link/serial_port.h"
 #include "model/block_sums.h"
 #include "platform/system/system.h"
 
@@ -88,22 +90,55 @@ const DeviceBlock kSensorsBlock = {
 const DeviceBlock* const kDeviceBlocks[] = {&kHeaderBlock, &kEMapBlock, &kFMapBlock, &kMethMapBlock,
                                             &kSensorsBlock};
 
+bool IsMethMap(const DeviceBlock& block) {
+    return &block == &kMethMapBlock;
+}
+
+// The meth-map of a release that has none takes no step; where its step only
+// stands in, it sends nothing and reports success.
+bool HasStep(const DeviceBlock& block) {
+    return !IsMethMap(block) || BlockReleaseNow().methMap != METH_MAP_NONE;
+}
+
+// The block travels both ways: every block but a meth-map the unit does not take.
+bool Travels(const DeviceBlock& block) {
+    return !IsMethMap(block) || BlockReleaseNow().methMap == METH_MAP_SENT;
+}
+
+// One block request, an exchange of its own where the release opens the port for
+// each.
+int SendBlock(const DeviceBlock& block) {
+    if (!Travels(block)) return 1;
+    if (!BeginExchange()) return 0;
+    int sent = SendBlockPacket(block.writeCommand, block.wireImage(), block.size);
+    EndExchange();
+    return sent;
+}
+
 // The sum recorded as sent is the one computed before the upload began.
 int UploadBlock(const DeviceBlock& block) {
     SetStatusLine(STATUS_ACTIVITY_LINE, block.uploadText);
     plat::Sleep(PAUSE_BEFORE_UPLOAD);
-    int sent = SendBlockPacket(block.writeCommand, block.wireImage(), block.size);
+    int sent = SendBlock(block);
     if (sent) *block.sentSum = *block.sum;
     plat::Sleep(block.pauseAfterUpload);
     SetStatusLine(STATUS_ACTIVITY_LINE, "");
     return sent;
 }
 
+// 1 when the block's reply came in full.
+int ReadBlock(const DeviceBlock& block) {
+    if (!BeginExchange()) return 0;
+    int read = SendCommand(block.readCommand, 0) && ReceiveReply(block.size);
+    EndExchange();
+    return read;
+}
+
 // An erased image is a successful read that changes nothing.
 void DownloadBlock(const DeviceBlock& block) {
     SetStatusLine(STATUS_ACTIVITY_LINE, block.downloadText);
     gConnected = 0;
-    if (SendCommand(block.readCommand, 0) && ReceiveReply(block.size)) {
+    if (ReadBlock(block)) {
         if (!IsErasedImage(block.size)) block.store(gPacketBuffer);
         gConnected = 1;
     }
@@ -154,20 +189,28 @@ void BuildFMapWireImage(int16_t out[MAP_CELLS]) {
 int UploadHeader() { return UploadBlock(kHeaderBlock); }
 int UploadEMap() { return UploadBlock(kEMapBlock); }
 int UploadFMap() { return UploadBlock(kFMapBlock); }
-int UploadMethMap() { return UploadBlock(kMethMapBlock); }
+int UploadMethMap() { return HasStep(kMethMapBlock) ? UploadBlock(kMethMapBlock) : 0; }
 int UploadSensors() { return UploadBlock(kSensorsBlock); }
 
 // A failed upload does not stop the others; its block stays marked as changed.
 void UploadChangedBlocks() {
     ComputeBlockSums();
     for (const DeviceBlock* block : kDeviceBlocks)
-        if (*block->sum != *block->sentSum) UploadBlock(*block);
+        if (HasStep(*block) && *block->sum != *block->sentSum) UploadBlock(*block);
+}
+
+void UploadAllBlocks() {
+    ComputeBlockSums();
+    for (const DeviceBlock* block : kDeviceBlocks)
+        if (HasStep(*block)) UploadBlock(*block);
 }
 
 void DownloadHeader() { DownloadBlock(kHeaderBlock); }
 void DownloadEMap() { DownloadBlock(kEMapBlock); }
 void DownloadFMap() { DownloadBlock(kFMapBlock); }
-void DownloadMethMap() { DownloadBlock(kMethMapBlock); }
+void DownloadMethMap() {
+    if (Travels(kMethMapBlock)) DownloadBlock(kMethMapBlock);
+}
 void DownloadSensors() { DownloadBlock(kSensorsBlock); }
 
 // Blocks read before a failing one stay in the model; nothing is refreshed then.
@@ -175,6 +218,7 @@ void DownloadSensors() { DownloadBlock(kSensorsBlock); }
 void DownloadAllBlocks() {
     if (!gConnected) return;
     for (const DeviceBlock* block : kDeviceBlocks) {
+        if (!Travels(*block)) continue;
         DownloadBlock(*block);
         if (!gConnected) return;
     }

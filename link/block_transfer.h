@@ -33,7 +33,9 @@ void BuildHeaderWireImage(HeaderBlock* out);
 void BuildFMapWireImage(int16_t out[MAP_CELLS]);
 
 // Each writes one block: 1 when every byte of the request was written (its current
-// sum then counts as sent), else 0.
+// sum then counts as sent), else 0. Where the release opens the port for each
+// exchange, each block is one. The meth-map step of a release whose unit takes no
+// meth-map sends nothing and gives 1; a release without a meth-map has no step (0).
 int UploadHeader();
 int UploadEMap();
 int UploadFMap();
@@ -44,13 +46,19 @@ int UploadSensors();
 // last sent, in the order settings, e-map, fuel map, meth-map, sensors.
 void UploadChangedBlocks();
 
-// Each reads one block into the model; the outcome is left in gConnected.
+// "Upload maps": computes every block sum, then uploads every block of the release,
+// changed or not, in the same order.
+void UploadAllBlocks();
+
+// Each reads one block into the model; the outcome is left in gConnected. The
+// meth-map is read only where the release's unit takes it (else nothing happens).
 void DownloadHeader();
 void DownloadEMap();
 void DownloadFMap();
 void DownloadMethMap();
 void DownloadSensors();
 
-// With gConnected set: reads all five blocks, stopping at the first failure; when
-// all came, refreshes the setting pages and marks every block as sent.
+// With gConnected set: reads all five blocks (the release's), stopping at the first
+// failure; when all came, refreshes the setting pages and marks every block as sent.
+// Also "Download maps".
 void DownloadAllBlocks();

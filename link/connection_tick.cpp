@@ -9,7 +9,9 @@
 #include "app/services/status_lines.h"
 #include "app/services/ui_hooks.h"
 #include "link/block_transfer.h"
+#include "link/link_releases.h"
 #include "link/link_state.h"
+#include "link/live_frame.h"
 #include "link/packets.h"
 #include "link/serial_port.h"
 #include "model/block_sums.h"
@@ -56,17 +58,56 @@ void StopLink(const char* text) {
 }
 
 // 1 when a live frame came within three tries; gLiveFrame is zero otherwise.
-int PollLiveFrame() {
+int TryLiveFrame() {
     for (int tries = 0; tries < POLL_TRIES; tries++) {
         std::memset(&gLiveFrame, 0, sizeof gLiveFrame);
         gConnected = 0;
-        if (SendCommand(CMD_READ_LIVE, 0) && ReceiveReply(sizeof(LiveFrame))) {
+        if (SendCommand(CMD_READ_LIVE, 0) && ReceiveReply(LiveFrameSize())) {
             gConnected = 1;
-            std::memcpy(&gLiveFrame, gPacketBuffer, sizeof gLiveFrame);
+            DecodeLiveFrame(gPacketBuffer, &gLiveFrame);
             return 1;
         }
     }
     return 0;
+}
+
+// One poll is one exchange; a port that does not open fails it.
+int PollLiveFrame() {
+    if (!BeginExchange()) {
+        std::memset(&gLiveFrame, 0, sizeof gLiveFrame);
+        gConnected = 0;
+        return 0;
+    }
+    int polled = TryLiveFrame();
+    EndExchange();
+    return polled;
+}
+
+// The unit is taken by its model signature, or in the releases without one by the
+// firmware version in byte 1 of the reply.
+bool IsUnitTaken(const IdentityRelease& release) {
+    if (release.checksSignature) return std::memcmp(gPacketBuffer, "K4T", 3) == 0;
+    return gPacketBuffer[1] >= release.lowestVersion && gPacketBuffer[1] <= release.highestVersion;
+}
+
+// A unit taken has its identity shown (where the release does) and its blocks read,
+// each block an exchange of its own where the release opens the port for each.
+void AcceptUnit(const IdentityRelease& release) {
+    gConnected = 1;
+    if (release.showsIdentity) {
+        IdentityReply id;
+        std::memcpy(&id, gPacketBuffer, sizeof id);
+        ShowIdentity(id);
+    }
+    EndExchange();
+    DownloadAllBlocks();
+}
+
+void RefuseUnit(const IdentityRelease& release) {
+    gConnected = 0;
+    EndExchange();
+    SetConnectionLine(release.wrongText);
+    plat::Sleep(WRONG_VERSION_PAUSE);
 }
 
 // The live span into the grid selection, kept inside the 24 x 20 grid; with an
@@ -160,7 +201,7 @@ int LiveSpanRows(int load, int lo, int hi, int* lowRow, int* highRow) {
 void StartPortSearch() {
     ScanComPorts();
     gPortSearchIndex = 0;
-    gComPortNumber = gFoundPorts[0];
+    if (!SerialReleaseNow().scanTakesFirstFound) gComPortNumber = gFoundPorts[0];
 }
 
 void IdentifyDevice() {
@@ -171,18 +212,14 @@ void IdentifyDevice() {
     SetConnectionLine(PrintText("Search COM%d...", gComPortNumber));
     gConnected = 0;
     if (!OpenPort()) return;
-    if (SendCommand(CMD_IDENTIFY, 0) && ReceiveReply(sizeof(IdentityReply))) {
-        IdentityReply id;
-        std::memcpy(&id, gPacketBuffer, sizeof id);
-        if (std::memcmp(id.signature, "K4T", 3) == 0) {
-            gConnected = 1;
-            ShowIdentity(id);
-            DownloadAllBlocks();
-        } else {
-            gConnected = 0;
-            SetConnectionLine("Wrong HW/SW version");
-            plat::Sleep(WRONG_VERSION_PAUSE);
-        }
+    const IdentityRelease& release = IdentityReleaseNow();
+    if (SendCommand(CMD_IDENTIFY, 0) && ReceiveReply(release.replySize)) {
+        if (IsUnitTaken(release))
+            AcceptUnit(release);
+        else
+            RefuseUnit(release);
+    } else {
+        EndExchange();
     }
     if (gConnected)
         gSearchRounds = 0;

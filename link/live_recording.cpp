@@ -7,6 +7,8 @@
 #include "app/services/page_numbers.h"
 #include "app/services/status_lines.h"
 #include "app/services/ui_hooks.h"
+#include "link/link_releases.h"
+#include "link/live_frame.h"
 #include "link/serial_port.h"
 #include "logging/log_channels.h"
 #include "logging/log_file.h"
@@ -24,9 +26,20 @@ constexpr uint32_t STOP_PAUSE_MS = 5;
 constexpr int FRAMES_PER_LOOK = 16;
 constexpr char LOG_FILE_NAME[] = "default.log";
 constexpr int LOG_PATH_SIZE = 512;
+constexpr char PROGRAM_LOGS_FOLDER[] = "logs";
 
 bool PortHeld() {
     return gComHandle != 0 && gComHandle != plat::INVALID_HANDLE_VALUE;
+}
+
+// The "logs" folder beside the program: the folder of the program's path with its
+// separator (none when the path names no folder), then "logs".
+int ProgramLogsFolder(char* folder) {
+    const char* program = CallProgramPath();
+    const char* last = std::strrchr(program, plat::PATH_SEPARATOR);
+    int length = last ? static_cast<int>(last - program) + 1 : 0;
+    int n = std::snprintf(folder, LOG_PATH_SIZE, "%.*s%s", length, program, PROGRAM_LOGS_FOLDER);
+    return n >= 0 && n < LOG_PATH_SIZE ? 1 : 0;
 }
 
 void PurgeReceived() {
@@ -40,36 +53,73 @@ float ThrottlePercent(int raw) {
     return static_cast<float>((raw - gHeader.THROTTLE_LO) * 100.0 / span);
 }
 
+// What one recording keeps from pass to pass.
+struct RecordingRun {
+    int pass;
+    int frames;
+    int keyState;
+    bool moved;          // a frame showed the vehicle moving
+    int lowThrottleRun;  // records in a row below the throttle floor since it moved
+};
+
 // The pass recording overwrites a low-pressure record with the next frame once the
 // first ones are in; exactly the floor is kept.
-bool KeepRecord(int pass, const LogRecord& record) {
-    return !(pass && record.boost < PASS_BOOST_FLOOR && gLogCount > PASS_KEPT_RECORDS);
+void AddRecordDroppingLowBoost(const RecordingRun& run) {
+    if (run.pass && gLogRecords[gLogCount].boost < PASS_BOOST_FLOOR && gLogCount > PASS_KEPT_RECORDS) return;
+    gLogCount++;
 }
 
-// Takes one streamed frame into the log; gives the Enter key's state on every 16th
-// frame, else the state remembered before.
-int TakeFrame(int pass, int frames, int keyState) {
-    std::memcpy(&gLiveFrame, gPacketBuffer, sizeof gLiveFrame);
+// While the vehicle stands the pass recording keeps only its last records; once it
+// has moved, the run of records below the throttle floor is counted.
+void AddRecordWaitingForMoving(RecordingRun* run) {
+    float throttle = gLogRecords[gLogCount].throttle;
+    gLogCount++;
+    if (!run->pass) return;
+    if (gLiveFrame.speed != 0) run->moved = true;
+    if (run->moved) {
+        run->lowThrottleRun = throttle < PASS_THROTTLE_FLOOR ? run->lowThrottleRun + 1 : 0;
+        return;
+    }
+    if (gLogCount < STANDING_RECORD_LIMIT) return;
+    std::memmove(gLogRecords, gLogRecords + gLogCount - STANDING_KEPT_RECORDS,
+                 STANDING_KEPT_RECORDS * sizeof gLogRecords[0]);
+    gLogCount = STANDING_KEPT_RECORDS;
+}
+
+// Takes one streamed frame into the log; on every 16th frame the count is shown and
+// the Enter key's state remembered.
+void TakeFrame(RecordingRun* run) {
+    DecodeLiveFrame(gPacketBuffer, &gLiveFrame);
     FillLogRecord(&gLogRecords[gLogCount], gLiveFrame);
-    if (KeepRecord(pass, gLogRecords[gLogCount])) gLogCount++;
-    if (frames % FRAMES_PER_LOOK != 1) return keyState;
+    if (RecordingReleaseNow().passRule == PASS_WAITS_FOR_MOVING)
+        AddRecordWaitingForMoving(run);
+    else
+        AddRecordDroppingLowBoost(*run);
+    if (++run->frames % FRAMES_PER_LOOK != 1) return;
     SetStatusLine(STATUS_CONNECTION_LINE, PrintText("Logged: %d", gLogCount));
     plat::Sleep(0);
-    return CallEnterKeyState();
+    run->keyState = CallEnterKeyState();
 }
 
-// Passes of two receive attempts each, until Enter, 21 silent passes in a row or the
-// record limit.
+bool RecordingEnds(const RecordingRun& run, int silentPasses) {
+    return silentPasses > SILENT_PASS_LIMIT || gLogCount > RecordingReleaseNow().recordLimit || run.keyState != 0 ||
+           run.lowThrottleRun > PASS_LOW_THROTTLE_RECORDS;
+}
+
+// Passes of two receive attempts each, until Enter, 21 silent passes in a row, the
+// record limit or, in a pass recording that waits for the vehicle, the end of the
+// pass.
 void RecordStream(int pass) {
-    int silentPasses = 0, frames = 0, keyState = 0;
+    RecordingRun run{pass, 0, 0, false, 0};
+    int silentPasses = 0;
     for (;;) {
         silentPasses++;
         for (int attempt = 0; attempt < 2; attempt++) {
-            if (!ReceiveStreamFrame(sizeof(LiveFrame))) continue;
-            keyState = TakeFrame(pass, ++frames, keyState);
+            if (!ReceiveStreamFrame(LiveFrameSize())) continue;
+            TakeFrame(&run);
             silentPasses = 0;
         }
-        if (silentPasses > SILENT_PASS_LIMIT || gLogCount > RECORDING_LIMIT || keyState != 0) return;
+        if (RecordingEnds(run, silentPasses)) return;
     }
 }
 
@@ -88,13 +138,26 @@ void RecordFromUnit(int pass) {
 void EndStream() {
     PurgeReceived();
     SendCommand(CMD_IDENTIFY, 0);
-    ReceiveReply(sizeof(IdentityReply));
+    ReceiveReply(IdentityReleaseNow().replySize);
 }
 
-// "default.log" in the logs folder: a separator between them unless the folder ends
-// with one; no folder is the current one. 0 when the path does not fit.
+// The folder of "default.log": the logs folder of the dialogs, the "logs" folder
+// beside the program, or none (the current directory).
+int LogFolderPath(char* folder) {
+    switch (RecordingReleaseNow().logFolder) {
+    case LOG_FOLDER_PROGRAM_LOGS: return ProgramLogsFolder(folder);
+    case LOG_FOLDER_CURRENT_DIRECTORY: folder[0] = '\0'; return 1;
+    default: break;
+    }
+    int n = std::snprintf(folder, LOG_PATH_SIZE, "%s", CallLogsFolder());
+    return n >= 0 && n < LOG_PATH_SIZE ? 1 : 0;
+}
+
+// "default.log" in its folder: a separator between them unless the folder ends with
+// one; no folder is the current one. 0 when the path does not fit.
 int LogFilePath(char* path) {
-    const char* folder = CallLogsFolder();
+    char folder[LOG_PATH_SIZE];
+    if (!LogFolderPath(folder)) return 0;
     size_t length = std::strlen(folder);
     bool separator = length > 0 && folder[length - 1] != plat::PATH_SEPARATOR;
     int n = std::snprintf(path, LOG_PATH_SIZE, "%s%s%s", folder, separator ? "/" : "", LOG_FILE_NAME);
@@ -129,7 +192,7 @@ void FillLogRecord(LogRecord* record, const LiveFrame& frame) {
     record->wgDuty = frame.wgDuty;
     record->fuelCorr = frame.fuelCorr;
     record->knock = static_cast<float>(RawToVolts(frame.knockRaw));
-    record->flags = frame.switchStates | frame.reserved << 8;
+    record->flags = RecordingReleaseNow().recordsFlags ? frame.switchStates | frame.reserved << 8 : 0;
     record->ecuLoad = -1;
     record->ecuIgnition = -1.0f;
 }
@@ -139,20 +202,22 @@ void FillLogRecord(LogRecord* record, const LiveFrame& frame) {
 // again at the end. A port that does not open gives an empty log, and its
 // "COM<n>: FAILED" stays on the activity line.
 void RecordLiveLog(int pass) {
+    const RecordingRelease& release = RecordingReleaseNow();
     gShowEcuLoad = 0;
     gShowEcuIgnition = 0;
-    CallKillTimers();
+    if (release.stopsTimers) CallKillTimers();
     plat::Sleep(STOP_PAUSE_MS);
     gLogCount = 0;
     gLogIsMdl = 0;
-    bool ownPort = !PortHeld();
+    bool ownPort = SerialReleaseNow().portPerExchange || !PortHeld();
     bool portOpen = !ownPort || OpenPort();
     if (portOpen) {
         RecordFromUnit(pass);
         EndStream();
     }
     if (ownPort) ClosePort();
-    CallSetTimers();
+    CallDropWindowMessages(release.droppedMessages);
+    if (release.stopsTimers) CallSetTimers();
     if (WriteRecordedLog() && portOpen) SetStatusLine(STATUS_ACTIVITY_LINE, "");
     CallSwitchPage(PAGE_LOG_VIEWER);
     CallRedrawCurrentPage();

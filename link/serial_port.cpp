@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/services/status_lines.h"
+#include "link/link_releases.h"
 #include "model/conversions.h"
 #include "platform/system/system.h"
 
@@ -51,14 +52,15 @@ int ReportOpenFailure() {
 }  // namespace
 
 void InitCommTimeouts() {
-    gCommTimeouts = COMM_TIMEOUTS_NORMAL;
+    gCommTimeouts = SerialReleaseNow().timeouts;
 }
 
 // A handle whose state could not be applied stays held until the next open or close.
 int OpenPort() {
     ClosePort();
+    const SerialRelease& release = SerialReleaseNow();
     char name[32];
-    std::snprintf(name, sizeof name, "\\\\.\\COM%d", gComPortNumber);
+    std::snprintf(name, sizeof name, release.portName, gComPortNumber);
     gComHandle = plat::CreateFile(name);
     if (gComHandle == plat::INVALID_HANDLE_VALUE) return ReportOpenFailure();
     plat::DCB dcb{};
@@ -66,7 +68,7 @@ int OpenPort() {
     SetLinkState(&dcb);
     if (!plat::SetCommState(gComHandle, &dcb)) return ReportOpenFailure();
     plat::SetCommTimeouts(gComHandle, &gCommTimeouts);
-    plat::SetupComm(gComHandle, RECEIVE_QUEUE_SIZE, TRANSMIT_QUEUE_SIZE);
+    if (release.setsQueueSizes) plat::SetupComm(gComHandle, RECEIVE_QUEUE_SIZE, TRANSMIT_QUEUE_SIZE);
     return 1;
 }
 
@@ -76,18 +78,27 @@ void ClosePort() {
 }
 
 void ScanComPorts() {
+    const SerialRelease& release = SerialReleaseNow();
     int keptPort = gComPortNumber;
     // Entries past the count read 0, so a scan that finds nothing leaves port 0 first.
     std::fill(std::begin(gFoundPorts), std::end(gFoundPorts), 0);
     gFoundPortCount = 0;
-    gPortScanQuiet = 1;
-    for (int n = 1; n <= MAX_FOUND_PORTS; n++) {
+    gPortScanQuiet = release.scanQuiet ? 1 : 0;
+    for (int n = 1; n <= release.scannedPorts && n <= MAX_FOUND_PORTS; n++) {
         gComPortNumber = n;
         if (!OpenPort()) continue;
         ClosePort();
         plat::Sleep(50);
         gFoundPorts[gFoundPortCount++] = n;
     }
-    gComPortNumber = keptPort;
+    gComPortNumber = release.scanTakesFirstFound && gFoundPortCount > 0 ? gFoundPorts[0] : keptPort;
     gPortScanQuiet = 0;
+}
+
+int BeginExchange() {
+    return SerialReleaseNow().portPerExchange ? OpenPort() : 1;
+}
+
+void EndExchange() {
+    if (SerialReleaseNow().portPerExchange) ClosePort();
 }

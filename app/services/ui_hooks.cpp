@@ -16,6 +16,8 @@ int (*gEnterKeyStateHook)();
 void (*gMessageBoxHook)(const char* text, const char* caption);
 int (*gChooseFirmwareFileHook)(char* path, int size);
 const char* (*gLogsFolderHook)();
+const char* (*gProgramPathHook)();
+void (*gDropWindowMessagesHook)(int count);
 
 void CallSwitchPage(int page) {
     if (gSwitchPageHook) gSwitchPageHook(page);
@@ -76,4 +78,13 @@ int CallChooseFirmwareFile(char* path, int size) {
 const char* CallLogsFolder() {
     const char* folder = gLogsFolderHook ? gLogsFolderHook() : nullptr;
     return folder ? folder : "";
+}
+
+const char* CallProgramPath() {
+    const char* path = gProgramPathHook ? gProgramPathHook() : nullptr;
+    return path ? path : "";
+}
+
+void CallDropWindowMessages(int count) {
+    if (gDropWindowMessagesHook) gDropWindowMessagesHook(count);
 }

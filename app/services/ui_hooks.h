@@ -57,6 +57,15 @@ extern int (*gChooseFirmwareFileHook)(char* path, int size);
 // window: "" (the current folder).
 extern const char* (*gLogsFolderHook)();
 
+// The path the program was started by, the first element of its argument vector
+// (GetProgramPath). Without a window: "".
+extern const char* (*gProgramPathHook)();
+
+// Takes count messages from the thread's queue and drops them (PeekMessage with
+// PM_REMOVE), as a recording of some releases does once the stream has ended.
+// Without a window: nothing.
+extern void (*gDropWindowMessagesHook)(int count);
+
 void CallSwitchPage(int page);
 void CallFillSettingPages();
 void CallRedrawCurrentPage();
@@ -72,3 +81,5 @@ int CallEnterKeyState();
 void CallMessageBox(const char* text, const char* caption);
 int CallChooseFirmwareFile(char* path, int size);
 const char* CallLogsFolder();
+const char* CallProgramPath();
+void CallDropWindowMessages(int count);

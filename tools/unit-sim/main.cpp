@@ -27,9 +27,12 @@ void OnSignal(int) {
 
 const char kUsage[] =
     "usage: tarnwick-unit-sim [options]\n"
+    "  --firmware R         play the firmware of release R of the program: 6.01 (default), 5.03,\n"
+    "                       4.03, 3.01 or 2.06; the earlier ones answer the identity request with\n"
+    "                       two bytes, the hardware and the firmware version (default 7, 7, 6, 5)\n"
     "  --signature ABC      model signature (default K4T; another one is refused by the program)\n"
     "  --serial DIGITS      serial number, 14 digits (default 00000000000001)\n"
-    "  --hw N, --sw N       hardware and software version (default 1 and 1)\n"
+    "  --hw N, --sw N       hardware and software (firmware) version (default 1 and 1)\n"
     "  --pattern            start with pattern images instead of erased ones\n"
     "  --profile FILE       start with the images of a profile (.crv)\n"
     "  --no-pace            answer as fast as the pseudo-terminal takes (default: 115,200 baud)\n"
@@ -54,6 +57,7 @@ struct Setup {
     const char* profile = nullptr;
     const char* link = nullptr;
     bool verbose = false;
+    bool versionGiven = false;
 };
 
 // Where every pseudo-terminal's device end lives: a link there is one of ours, left
@@ -104,7 +108,8 @@ bool TakeValueOption(const char* name, const char* value, Setup* setup) {
     if (is("--signature")) return ParseSignature(value, &o.identity);
     if (is("--serial")) return ParseSerial(value, &o.identity);
     if (is("--hw")) return ParseByte(value, 10, &o.identity.hwVersion);
-    if (is("--sw")) return ParseByte(value, 10, &o.identity.swVersion);
+    if (is("--sw")) return setup->versionGiven = ParseByte(value, 10, &o.identity.swVersion);
+    if (is("--firmware")) return unitsim::FirmwareByName(value, &o.firmware);
     if (is("--noise")) return ParseHexBytes(value, &o.faults.noise);
     if (is("--only-command")) return ParseByte(value, 16, &o.faults.onlyCommand);
     if (is("--stream-interval")) return ParseNumber(value, 10, 0, 10000000, &o.streamIntervalUs);
@@ -148,6 +153,8 @@ bool ParseArguments(int argc, char** argv, Setup* setup) {
         std::fprintf(stderr, "tarnwick-unit-sim: cannot use option '%s'%s\n", argv[i], hint);
         return false;
     }
+    if (!setup->versionGiven && setup->options.firmware != unitsim::FIRMWARE_601)
+        setup->options.identity.swVersion = unitsim::FirmwareVersion(setup->options.firmware);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // What the stand-in unit does with each request; see unit_sim.h for its choices.
 #include <algorithm>
+#include <cstring>
 
 #include "tools/unit-sim/unit_state.h"
 
@@ -20,7 +21,25 @@ bool IsBlockRead(uint8_t command) {
     return command >= READ_FIRST && command <= READ_LAST;
 }
 
-std::vector<uint8_t> IdentityBytes(const Identity& id) {
+struct FirmwarePlay {
+    const char* name;
+    int identitySize;
+    int frameSize;
+    uint8_t version;
+};
+
+// The firmware of each release; 6.01's version is the software version byte of its
+// identity, shown only.
+const FirmwarePlay kFirmware[FIRMWARE_COUNT] = {
+    {"6.01", 12, 24, 1}, {"5.03", 2, 24, 7}, {"4.03", 2, 24, 7}, {"3.01", 2, 22, 6}, {"2.06", 2, 22, 5},
+};
+
+const FirmwarePlay& Play(UnitFirmware firmware) {
+    return kFirmware[firmware >= 0 && firmware < FIRMWARE_COUNT ? firmware : FIRMWARE_601];
+}
+
+std::vector<uint8_t> IdentityBytes(const Identity& id, UnitFirmware firmware) {
+    if (Play(firmware).identitySize == 2) return {id.hwVersion, id.swVersion};
     std::vector<uint8_t> data(id.signature.begin(), id.signature.end());
     data.insert(data.end(), id.serial.begin(), id.serial.end());
     data.push_back(id.hwVersion);
@@ -69,6 +88,27 @@ uint8_t StatusFor(UnitSim::State& s, const Request& r) {
 
 }  // namespace
 
+bool FirmwareByName(const char* name, UnitFirmware* firmware) {
+    for (int f = 0; f < FIRMWARE_COUNT; f++) {
+        if (std::strcmp(kFirmware[f].name, name) != 0) continue;
+        *firmware = static_cast<UnitFirmware>(f);
+        return true;
+    }
+    return false;
+}
+
+int IdentitySize(UnitFirmware firmware) {
+    return Play(firmware).identitySize;
+}
+
+int LiveFrameSize(UnitFirmware firmware) {
+    return Play(firmware).frameSize;
+}
+
+uint8_t FirmwareVersion(UnitFirmware firmware) {
+    return Play(firmware).version;
+}
+
 size_t RequestLength(uint8_t command) {
     switch (command) {
     case 0x03: return 3 + 328 + 1;
@@ -112,17 +152,28 @@ void InitFirmwareState(FirmwareState* firmware) {
     firmware->image.assign(FIRMWARE_BLOCK_LIMIT * FIRMWARE_BLOCK_SIZE, 0xFF);
 }
 
+// The earlier firmware sends the injector duty as one signed 16-bit word in bytes
+// 18-19 (in place of the duty byte and the wastegate duty) and a 22-byte frame
+// leaves out the knock count.
+void FrameForFirmware(UnitFirmware firmware, std::array<uint8_t, LIVE_FRAME_SIZE>* frame) {
+    if (firmware == FIRMWARE_601) return;
+    (*frame)[19] = 0;
+    if (LiveFrameSize(firmware) < LIVE_FRAME_SIZE) (*frame)[22] = (*frame)[23] = 0;
+}
+
 std::vector<uint8_t> NextLiveFrame(UnitSim::State& s) {
+    size_t size = static_cast<size_t>(LiveFrameSize(s.options.firmware));
     if (!s.heldFrames.empty()) {
         s.lastFrame = s.heldFrames[s.nextHeldFrame];
         s.nextHeldFrame = (s.nextHeldFrame + 1) % s.heldFrames.size();
-        return std::vector<uint8_t>(s.lastFrame.begin(), s.lastFrame.end());
+        return std::vector<uint8_t>(s.lastFrame.begin(), s.lastFrame.begin() + static_cast<long>(size));
     }
     Clock::time_point now = Clock::now();
     StepEngine(&s.engine, std::chrono::duration<double>(now - s.engineTime).count());
     s.engineTime = now;
     ComposeLiveFrame(s.engine, s.images[BLOCK_EMAP].data(), s.images[BLOCK_FMAP].data(), s.lastFrame.data());
-    return std::vector<uint8_t>(s.lastFrame.begin(), s.lastFrame.end());
+    FrameForFirmware(s.options.firmware, &s.lastFrame);
+    return std::vector<uint8_t>(s.lastFrame.begin(), s.lastFrame.begin() + static_cast<long>(size));
 }
 
 std::optional<std::vector<uint8_t>> ActOnRequest(UnitSim::State& s, const Request& r) {
@@ -135,7 +186,7 @@ std::optional<std::vector<uint8_t>> ActOnRequest(UnitSim::State& s, const Reques
     if (r.command == IDENTIFY) {
         s.streaming = false;
         s.firmware.updateMode = false;
-        return IdentityBytes(s.options.identity);
+        return IdentityBytes(s.options.identity, s.options.firmware);
     }
     if (r.command == START_STREAM) {
         s.streaming = true;

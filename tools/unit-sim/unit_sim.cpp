@@ -230,6 +230,11 @@ void UnitSim::SetIdentity(const Identity& identity) {
     state_->options.identity = identity;
 }
 
+void UnitSim::SetFirmware(UnitFirmware firmware) {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->options.firmware = firmware;
+}
+
 void UnitSim::SetFaults(const Faults& faults) {
     std::lock_guard<std::mutex> hold(state_->lock);
     state_->options.faults = faults;

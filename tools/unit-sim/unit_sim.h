@@ -30,6 +30,13 @@
 // - While streaming, other requests are still answered between frames.
 // - "Unplugging" closes the pseudo-terminal: the program's port then reads and
 //   writes nothing, and the device path disappears.
+//
+// It plays the firmware of one release of the program (Options::firmware). The
+// earlier firmware answers the identity request with two data bytes, the hardware
+// version and then the firmware version (Identity::swVersion), and sends live frames
+// whose bytes 18-19 are one signed 16-bit injector duty, with the knock count in
+// bytes 22-23 (5.03, 4.03) or without those two bytes (3.01, 2.06: 22 bytes). Frames
+// given with SetLiveFrame(s) go out as given, cut to the firmware's length.
 #pragma once
 
 #include <array>
@@ -56,6 +63,18 @@ constexpr double BYTE_TIME_US = 1e6 * 10 / 115200;
 // A live frame on the wire: prefix, 24 data bytes, trailing byte.
 constexpr int FRAME_WIRE_TIME_US = static_cast<int>(27 * BYTE_TIME_US);
 
+// The firmware played, named after the release of the program it served.
+enum UnitFirmware { FIRMWARE_601, FIRMWARE_503, FIRMWARE_403, FIRMWARE_301, FIRMWARE_206, FIRMWARE_COUNT };
+
+// "6.01" .. "2.06"; false for another name.
+bool FirmwareByName(const char* name, UnitFirmware* firmware);
+// Data bytes of the firmware's identity reply (12 or 2) and live frame (24 or 22).
+int IdentitySize(UnitFirmware firmware);
+int LiveFrameSize(UnitFirmware firmware);
+// The version in the identity reply a unit of that firmware gives unless told
+// otherwise: one the program of that release takes.
+uint8_t FirmwareVersion(UnitFirmware firmware);
+
 struct Identity {
     std::array<uint8_t, 3> signature = {'K', '4', 'T'};
     std::array<uint8_t, 7> serial = {0, 0, 0, 0, 0, 0, 1};
@@ -78,6 +97,7 @@ struct Faults {
 };
 
 struct Options {
+    UnitFirmware firmware = FIRMWARE_601;
     Identity identity;
     bool patternImages = false;     // start with PatternImage() instead of erased images
     bool pace = false;              // replies one byte per BYTE_TIME_US, requests take their wire time
@@ -119,6 +139,7 @@ public:
     const char* DevicePath() const;
 
     void SetIdentity(const Identity& identity);
+    void SetFirmware(UnitFirmware firmware);
     void SetFaults(const Faults& faults);
     void SetPace(bool pace);
     void SetStreamInterval(int microseconds);
@@ -142,7 +163,7 @@ public:
     FirmwareState Firmware() const;
     bool Streaming() const;
     bool Unplugged() const;
-    // The last live frame sent (all 0 before the first).
+    // The last live frame sent, in the firmware's form (all 0 before the first).
     std::array<uint8_t, 24> LastFrame() const;
 
     // Writes the bytes to the program's port now, from the calling thread; returns

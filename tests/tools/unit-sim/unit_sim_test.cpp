@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "link/link_state.h"
 #include "link/packets.h"
@@ -43,16 +44,20 @@ protected:
         if (pid_ > 0) Stop();
     }
 
-    // Starts the stand-in with a fixed path, its output out of the way.
-    void Start(const std::string& link) {
+    // Starts the stand-in with a fixed path and the options given, its output out of
+    // the way.
+    void Start(const std::string& link, std::vector<std::string> options = {}) {
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
         std::string program = TARNWICK_UNIT_SIM;
-        char* argv[] = {program.data(), const_cast<char*>("--no-pace"), const_cast<char*>("--link"),
-                        const_cast<char*>(link.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, program.c_str(), &files, nullptr, argv, environ), 0);
+        std::vector<std::string> args = {program, "--no-pace", "--link", link};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&files);
     }
     // The exit status once it has ended; -1 when it would not.
@@ -117,6 +122,55 @@ TEST_F(UnitSimExecutable, LinkNeverReplacesAnythingElse) {
     EXPECT_EQ(ReadWholeFile(file), "MAP_LO:410\r\n");
     EXPECT_EQ(LinkTarget(other), file);
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// The 8-bit sum of the reply's prefix and its first n data bytes: the stand-in's
+// trailing byte, which tells that the reply had exactly n data bytes.
+uint8_t ReplySum(int n) {
+    uint8_t sum = 0x11 + 0x12;
+    for (int i = 0; i < n; i++) sum = static_cast<uint8_t>(sum + gPacketBuffer[i]);
+    return sum;
+}
+
+// --firmware plays an earlier release's unit: the two-byte identity reply with the
+// hardware and the firmware version (its default, or --sw), and the live frame of
+// that firmware with the injector duty as one word in bytes 18-19.
+TEST_F(UnitSimExecutable, FirmwareOptionPlaysTheEarlierUnits) {
+    struct FirmwareCase {
+        const char* release;
+        std::vector<std::string> more;
+        int version, frameSize;
+    };
+    const FirmwareCase cases[] = {
+        {"5.03", {}, 7, 24},
+        {"4.03", {}, 7, 24},
+        {"3.01", {}, 6, 22},
+        {"2.06", {}, 5, 22},
+        {"3.01", {"--sw", "5"}, 5, 22},
+    };
+    for (const FirmwareCase& c : cases) {
+        SCOPED_TRACE(c.release);
+        std::string link = dir_.File(std::string("unit-") + c.release);
+        std::vector<std::string> options = {"--firmware", c.release, "--hw", "3"};
+        options.insert(options.end(), c.more.begin(), c.more.end());
+        Start(link, options);
+        ASSERT_TRUE(WaitUntil([&] { return IsLink(link); }));
+        setenv("TARNWICK_COM1", link.c_str(), 1);
+        gComPortNumber = 1;
+        ASSERT_EQ(OpenPort(), 1);
+        ASSERT_EQ(SendCommand(CMD_IDENTIFY, 0), 1);
+        EXPECT_TRUE(WaitUntil([] { return ReceiveReply(2) == 1; }));
+        EXPECT_EQ(gPacketBuffer[0], 3);
+        EXPECT_EQ(gPacketBuffer[1], c.version);
+        EXPECT_EQ(gPacketBuffer[2], ReplySum(2)) << "two data bytes";
+        ASSERT_EQ(SendCommand(CMD_READ_LIVE, 0), 1);
+        EXPECT_TRUE(WaitUntil([&] { return ReceiveReply(c.frameSize) == 1; }));
+        EXPECT_EQ(gPacketBuffer[c.frameSize], ReplySum(c.frameSize)) << "the frame's length";
+        EXPECT_LE(gPacketBuffer[18], 100) << "the engine's injector duty";
+        EXPECT_EQ(gPacketBuffer[19], 0) << "its high byte";
+        ClosePort();
+        EXPECT_EQ(Stop(), 0);
+    }
 }
 
 }  // namespace
