@@ -83,12 +83,14 @@ plat::Hdc sFaceDc = nullptr;
 constexpr int kNeedleReach = 3;
 
 // What the window's image holds since the dashboard's last paint: each gauge's face
-// with the needle to its remembered end. True while the image holds exactly what the
-// paints drew (its change count unchanged) and the last paint reached the whole window.
+// with the needle to its remembered end, and around the gauges the white of the last
+// clearing when clearedAround. True while the image holds exactly what the paints
+// drew (its change count unchanged) and the last paint reached the whole window.
 struct ShownGauges {
     plat::Hwnd hwnd = nullptr;
     uint32_t imageChanges = 0;
     bool whole = false;
+    bool clearedAround = false;
     int needle[DASH_GAUGES] = {};  // 0: no needle drawn
     GaugePoint end[DASH_GAUGES] = {};
 };
@@ -199,11 +201,15 @@ void OnPaint(plat::Hwnd hwnd) {
     plat::BeginPaint(hwnd, &ps);
     PaintState paint{ps.dc};
     StartFacePaint(&paint);
+    // While the erase counter is above zero every paint clears the window first; over
+    // a picture whose last clearing is still there, that clearing would change nothing
+    // but what the gauges then draw again.
     const bool cleared = gEraseCount > 0;
-    if (cleared) plat::FillRect(ps.dc, &kClearedArea, gBrushWhite);
-    const bool overShown = !cleared && PaintsOverShownGauges(hwnd, ps);
+    const bool overShown = PaintsOverShownGauges(hwnd, ps) && (!cleared || sShown.clearedAround);
+    if (cleared && !overShown) plat::FillRect(ps.dc, &kClearedArea, gBrushWhite);
     for (int k = 0; k < DASH_GAUGES; k++) PaintGaugeNow(&paint, k, overShown);
     plat::EndPaint(hwnd, &ps);
+    if (!overShown) sShown.clearedAround = cleared;
     sShown.hwnd = hwnd;
     sShown.imageChanges = plat::GetImageChangeCount(hwnd);
     sShown.whole = CoversClient(hwnd, ps);

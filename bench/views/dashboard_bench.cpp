@@ -5,11 +5,12 @@
 // - "whole": the whole dashboard drawn over the previous picture, as after anything
 //   else changed the window's image (here an erase request that the erase counter
 //   at zero answers without erasing);
-// - "cleared": cleared by the paint first, as while the erase counter is above zero.
+// - "cleared": the tick's paint while the erase counter is above zero (after a page
+//   switch or a profile load), which clears the window first, over its own picture.
 // Between two paints the frame changes, as it does between two ticks, and the fill
 // changes its colour, so both have something to show. The dashboard repaints at
 // every 20-ms tick, so its goal is at most 1/40 of the tick ("tick_share" at most
-// 0.025, 0.5 ms) for a whole paint. The connected program on page 11 is a case of
+// 0.025, 0.5 ms), the whole paint included. The connected program on page 11 is a case of
 // bench/app.
 #include <benchmark/benchmark.h>
 

@@ -211,10 +211,9 @@ TEST_F(Dashboard, TheNeedlePointsAtItsValueAndIsNotClamped) {
 // The tick's paint over the dashboard's own previous picture draws again only the
 // needles that moved: its picture must be the one a whole paint of the same frame
 // gives (a paint after anything else changed the image), on the screen as in the
-// image, after one such paint and after a chain of them.
+// image, after one such paint and after a chain of them; with the erase counter at
+// zero and above it (every paint then clears the window first).
 TEST_F(Dashboard, APaintOverItsOwnPictureGivesWhatAWholePaintGives) {
-    PointNeedlesAside();
-    Painted();
     auto frame = [](int k) {
         gLiveFrame.rpm = static_cast<int16_t>((k * 3700) % 12000 - 1000);
         gLiveFrame.injDuty = static_cast<uint8_t>((k * 37) % 256);
@@ -226,31 +225,43 @@ TEST_F(Dashboard, APaintOverItsOwnPictureGivesWhatAWholePaintGives) {
         gLiveFrame.iatRaw = static_cast<int16_t>((k * 421) % 4096);
         gLiveFrame.throttleRaw = static_cast<int16_t>((k * 2999) % 4096);
     };
-    auto expectShownAsDrawn = [this](const char* when, int k) {
+    auto expectShownAsDrawn = [this](int count, const char* when, int k) {
         plat::PixelImage image = plat::GetWindowImage(dash_), screen = plat::ScreenImage(dash_);
-        EXPECT_EQ(screen.pixels, image.pixels) << "the screen " << when << ", frame " << k;
+        EXPECT_EQ(screen.pixels, image.pixels)
+            << "erase counter " << count << ": the screen " << when << ", frame " << k;
     };
+    // A context of GetDC released counts as a change of the image: the paint after it
+    // is a whole one.
     auto whole = [this] {
-        plat::InvalidateRect(dash_, nullptr, 1);  // the counter at zero: no erase, a changed image
-        plat::UpdateWindow(dash_);
-        return plat::GetWindowImage(dash_);
+        plat::ReleaseDC(dash_, plat::GetDC(dash_));
+        return Painted();
     };
-    for (int k = 1; k <= 6; k++) {
-        frame(k);
-        plat::PixelImage over = Painted();
-        expectShownAsDrawn("after a paint over the last", k);
-        if (k % 2 == 0) {
-            EXPECT_EQ(over.pixels, whole().pixels) << "frame " << k << " after one paint over the last";
-            expectShownAsDrawn("after a whole paint", k);
-        }
-    }
-    for (int k = 7; k <= 12; k++) {
-        frame(k);
+    for (int count : {0, 1}) {
+        // Smeared around the gauges first; with the counter above zero the first paint
+        // over that picture must clear it.
+        PointNeedlesAside();
+        if (count == 0) Smear(dash_);
+        gEraseCount = count;
         Painted();
-        expectShownAsDrawn("after a paint over the last", k);
+        for (int k = 1; k <= 6; k++) {
+            frame(k);
+            plat::PixelImage over = Painted();
+            expectShownAsDrawn(count, "after a paint over the last", k);
+            if (k % 2 == 0) {
+                EXPECT_EQ(over.pixels, whole().pixels) << "erase counter " << count << ", frame " << k;
+                expectShownAsDrawn(count, "after a whole paint", k);
+            }
+        }
+        for (int k = 7; k <= 12; k++) {
+            frame(k);
+            Painted();
+            expectShownAsDrawn(count, "after a paint over the last", k);
+        }
+        plat::PixelImage chained = plat::GetWindowImage(dash_);
+        EXPECT_EQ(chained.pixels, whole().pixels) << "erase counter " << count << ", after six paints over the last";
+        EXPECT_EQ(gEraseCount, count);
     }
-    plat::PixelImage chained = plat::GetWindowImage(dash_);
-    EXPECT_EQ(chained.pixels, whole().pixels) << "after six paints over the last";
+    gEraseCount = 0;
 }
 
 // With the counter above zero the paint clears the whole window white first; the
