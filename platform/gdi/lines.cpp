@@ -301,7 +301,7 @@ void Join(SpanWriter* writer, int64_t row, Span* run, Span part) {
     if (part.left > part.right) return;
     if (run->left > run->right) {
         *run = part;
-    } else if (part.left <= run->right + 1 && part.right + 1 >= run->left) {
+    } else if (part.left - 1 <= run->right && part.right + 1 >= run->left) {  // the run may be unbounded
         run->left = std::min(run->left, part.left);
         run->right = std::max(run->right, part.right);
     } else {
