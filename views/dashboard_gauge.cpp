@@ -84,16 +84,21 @@ void DrawScale(plat::Hdc dc, const GaugeFace& face) {
     }
 }
 
+}  // namespace
+
 // A scale with equal ends, or an infinite value, gives no angle: no needle then.
-void DrawNeedle(plat::Hdc dc, const GaugeFace& face, float value) {
+int NeedleEnd(const GaugeFace& face, float value, GaugePoint* end) {
     double min = face.min, max = face.max;
     double a = ScaleAngle((value - min) / (max - min));
-    if (!std::isfinite(a)) return;
-    GaugePoint end = PointAt(face.centre, face.radius - kNeedleInset, a);
-    DrawLineClipped(dc, face.centre.x, face.centre.y, end.x, end.y);
+    if (!std::isfinite(a)) return 0;
+    *end = PointAt(face.centre, face.radius - kNeedleInset, a);
+    return 1;
 }
 
-}  // namespace
+void DrawNeedle(PaintState* paint, const GaugeFace& face, GaugePoint end) {
+    UsePen(paint, gPenNeedle);
+    DrawLineClipped(paint->dc, face.centre.x, face.centre.y, end.x, end.y);
+}
 
 void BuildGaugeFace(GaugeFace* face, int left, int top, int width, int height, float min, float max, const char* name,
                     char kind, int divisions) {
@@ -111,14 +116,18 @@ void BuildGaugeFace(GaugeFace* face, int left, int top, int width, int height, f
     BuildScale(face, kind, divisions);
 }
 
-void PaintGauge(PaintState* paint, const GaugeFace& face, float value) {
+void PaintGaugeFace(PaintState* paint, const GaugeFace& face) {
     plat::PatBlt(paint->dc, face.left, face.top, face.width, face.height, plat::PATCOPY);
     UsePen(paint, gPenDial);
     DrawDial(paint->dc, face);
     DrawTextAt(paint->dc, face.nameAt.x, face.nameAt.y, face.name);
     DrawScale(paint->dc, face);
-    UsePen(paint, gPenNeedle);
-    DrawNeedle(paint->dc, face, value);
+}
+
+void PaintGauge(PaintState* paint, const GaugeFace& face, float value) {
+    PaintGaugeFace(paint, face);
+    GaugePoint end;
+    if (NeedleEnd(face, value, &end)) DrawNeedle(paint, face, end);
 }
 
 // Not on the dashboard's own path, which keeps its nine faces: a face of its own on

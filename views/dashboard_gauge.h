@@ -44,3 +44,10 @@ void BuildGaugeFace(GaugeFace* face, int left, int top, int width, int height, f
 // the needle with gPenNeedle. The value is not clamped: outside the scale the needle
 // turns into the gap, far outside to any angle.
 void PaintGauge(PaintState* paint, const GaugeFace& face, float value);
+
+// The parts of PaintGauge: the face (everything but the needle), the needle's far
+// end for the value (0 when the value gives no angle: no needle), and the needle to
+// that end from the centre.
+void PaintGaugeFace(PaintState* paint, const GaugeFace& face);
+int NeedleEnd(const GaugeFace& face, float value, GaugePoint* end);
+void DrawNeedle(PaintState* paint, const GaugeFace& face, GaugePoint end);

@@ -1,11 +1,17 @@
-// The dashboard's whole paint (nine gauges, 800 x 678) as the connection tick asks
-// for it, over the previous picture ("erase_count:0") and cleared first, as it is
-// after a page switch ("erase_count:1"), beside a window of the same size whose paint
-// only fills its surface ("x_fill": the paint's cost as a multiple of that fill).
+// The dashboard's paint beside a window of the same size whose paint only fills its
+// surface ("x_fill": the paint's cost as a multiple of that fill), in three cases:
+// - "over_shown": as the connection tick asks for it, over the previous picture,
+//   which the paint finds as it left it (it draws again only the needles that moved);
+// - "whole": the whole dashboard drawn over the previous picture, as after anything
+//   else changed the window's image (here an erase request that the erase counter
+//   at zero answers without erasing);
+// - "cleared": the tick's paint while the erase counter is above zero (after a page
+//   switch or a profile load), which clears the window first, over its own picture.
 // Between two paints the frame changes, as it does between two ticks, and the fill
 // changes its colour, so both have something to show. The dashboard repaints at
 // every 20-ms tick, so its goal is at most 1/40 of the tick ("tick_share" at most
-// 0.025, 0.5 ms). The connected program on page 11 is a case of bench/app.
+// 0.025, 0.5 ms), the whole paint included. The connected program on page 11 is a case of
+// bench/app.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -104,9 +110,9 @@ const Windows& PaintWindows() {
     return w;
 }
 
-// One paint as the program's redraw asks for it: invalid without erase, painted now.
-void PaintOnce(plat::Hwnd hwnd) {
-    plat::InvalidateRect(hwnd, nullptr, 0);
+// One paint as the program's redraw asks for it: invalid, painted now.
+void PaintOnce(plat::Hwnd hwnd, int erase = 0) {
+    plat::InvalidateRect(hwnd, nullptr, erase);
     plat::UpdateWindow(hwnd);
 }
 
@@ -124,9 +130,12 @@ void NextFrame() {
     gLiveFrame.injDuty = static_cast<uint8_t>(gLiveFrame.injDuty + 4 * step);
 }
 
-void PaintDashboard(plat::Hwnd dash) {
+enum PaintCase { OVER_SHOWN, WHOLE, CLEARED };
+
+void PaintDashboard(plat::Hwnd dash, PaintCase paintCase) {
     NextFrame();
-    PaintOnce(dash);
+    gEraseCount = paintCase == CLEARED ? 1 : 0;
+    PaintOnce(dash, paintCase == WHOLE ? 1 : 0);
 }
 
 template <typename Work>
@@ -136,14 +145,11 @@ double SecondsOf(Work work, int repeats) {
     return Seconds(start) / repeats;
 }
 
-// state.range(0): the erase counter during the paints (0: over the old picture,
-// 1: the whole window cleared first).
-void BM_DashboardPaint(benchmark::State& state) {
+void BM_DashboardPaint(benchmark::State& state, PaintCase paintCase) {
     const Windows& w = PaintWindows();
-    gEraseCount = static_cast<int>(state.range(0));
-    for (auto _ : state) PaintDashboard(w.dash);
+    for (auto _ : state) PaintDashboard(w.dash, paintCase);
     double fill = SecondsOf([&] { PaintOnce(w.fill); }, 200);
-    double paint = SecondsOf([&] { PaintDashboard(w.dash); }, 200);
+    double paint = SecondsOf([&] { PaintDashboard(w.dash, paintCase); }, 200);
     state.counters["tick_share"] = paint / kTickSeconds;
     state.counters["x_fill"] = paint / fill;
     state.counters["fill_ms"] = fill * 1000.0;
@@ -153,7 +159,9 @@ void BM_DashboardPaint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DashboardPaint)->Arg(0)->Arg(1)->ArgName("erase_count")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DashboardPaint, over_shown, OVER_SHOWN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DashboardPaint, whole, WHOLE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DashboardPaint, cleared, CLEARED)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -85,18 +86,15 @@ void EnsureBitmapPixels(BitmapImpl* bitmap);
 
 namespace plat {
 
-// What a memory context's one-pixel lines need, kept from one line to the next
-// (lines.cpp) so that a line costs what its pixels cost: the bitmap's pixels and
-// their stride, the drawable rectangle and the pen. Forgotten (ready false) whenever
-// any of them may change: a pen or a bitmap selected, a painter begun on the image,
-// the image about to change (EndPaintersOn).
+// What a context's lines need, kept from one line to the next (lines.cpp) so that a
+// line costs what its pixels cost: the image's pixels, their stride and the drawable
+// rectangle. Forgotten (ready false) whenever any of them may change: a bitmap
+// selected, a painter begun on the image, the image about to change (EndPaintersOn).
 struct LineTarget {
     bool ready = false;
-    bool thin = false;  // a one-pixel pen: the lines go straight into the pixels
-    QRgb* pixels = nullptr;
-    qsizetype stride = 0;                            // in pixels
-    int left = 0, top = 0, right = -1, bottom = -1;  // the drawable rectangle, both ends included
-    QRgb rgb = 0;
+    QRgb* pixels = nullptr;  // null: nothing can be drawn
+    qsizetype stride = 0;    // in pixels
+    QRect clip;              // the drawable rectangle
 };
 
 struct DcObject {
@@ -157,8 +155,42 @@ void EnsurePixels(Hdc dc);
 // The rectangle a context may draw into: its clip within its image (whose pixels it
 // makes first).
 QRect DrawableRect(Hdc dc);
-// Tells a window's context what a drawing operation wrote (in image coordinates,
-// within DrawableRect), so that the window shows it (painting.cpp).
+// Tells a window's context what a drawing operation changed (in image coordinates,
+// within DrawableRect), so that the window shows it (showing.cpp). What it leaves
+// out must hold the pixels it held before: only the areas told are compared with
+// what the screen shows.
 void NoteDrawn(Hdc dc, const QRect& area);
+
+// A window's image is shown in tiles this many rows high.
+constexpr int kTileHeight = 8;
+
+// Gathers the rows of pixels that a drawing operation changed and tells them to the
+// window (NoteDrawn), one rectangle per band of tiles the rows fall in; for a memory
+// context it does nothing. The rows may come in any order; the last band is told
+// when the gatherer ends.
+class ChangedRows {
+public:
+    explicit ChangedRows(Hdc dc) : dc_(dc->window != nullptr ? dc : nullptr) {}
+    ~ChangedRows() { Flush(); }
+    ChangedRows(const ChangedRows&) = delete;
+    ChangedRows& operator=(const ChangedRows&) = delete;
+    bool Tracks() const { return dc_ != nullptr; }
+    // Pixels left..right of row y changed.
+    void Add(int64_t left, int64_t right, int64_t y) {
+        if (dc_ == nullptr) return;
+        if (left_ <= right_ && (y < bandTop_ || y >= bandTop_ + kTileHeight)) Flush();
+        if (left_ > right_) bandTop_ = y - (y % kTileHeight + kTileHeight) % kTileHeight;
+        left_ = std::min(left_, left);
+        right_ = std::max(right_, right);
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+    }
+    void Flush();
+
+private:
+    Hdc dc_;
+    int64_t bandTop_ = 0;
+    int64_t left_ = INT64_MAX, right_ = INT64_MIN, top_ = INT64_MAX, bottom_ = INT64_MIN;
+};
 
 }  // namespace plat::detail

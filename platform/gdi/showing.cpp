@@ -18,7 +18,6 @@ namespace plat::detail {
 
 namespace {
 
-constexpr int kTileHeight = 8;
 constexpr int kNarrowestTile = 32;
 constexpr int kTileColumns = 64;  // one bit each in a word
 
@@ -100,6 +99,15 @@ void NoteDrawn(Hdc dc, const QRect& area) {
                              << first;
     for (int row = drawn.top() / kTileHeight; row <= drawn.bottom() / kTileHeight; ++row)
         window->drawnTiles[static_cast<size_t>(row)] |= columns;
+}
+
+// The rows come cut to the drawable rectangle.
+void ChangedRows::Flush() {
+    if (dc_ == nullptr || left_ > right_) return;
+    NoteDrawn(dc_, QRect(QPoint(static_cast<int>(left_), static_cast<int>(top_)),
+                         QPoint(static_cast<int>(right_), static_cast<int>(bottom_))));
+    left_ = top_ = INT64_MAX;
+    right_ = bottom_ = INT64_MIN;
 }
 
 // The shown image shares the surface's pixels until the program first draws

@@ -49,8 +49,10 @@ int TextWidth(FontImpl* font, const char* text, int length) {
 // nearly every one is, is written without a test per run.
 class InkWriter {
 public:
-    InkWriter(Hdc dc, const QRect& clip, QRgb rgb)
-        : bits_(dc->image->bits()), stride_(dc->image->bytesPerLine()), clip_(clip), rgb_(rgb) {}
+    // tracked: tell only the glyphs that change a pixel (a window's image, where the
+    // text's background is not filled).
+    InkWriter(Hdc dc, const QRect& clip, QRgb rgb, bool tracked)
+        : bits_(dc->image->bits()), stride_(dc->image->bytesPerLine()), clip_(clip), rgb_(rgb), tracked_(tracked) {}
 
     void Write(const FontImpl* font, const Glyph& glyph, int64_t x, int64_t y) {
         if (glyph.inkLeft > glyph.inkRight) return;
@@ -59,14 +61,17 @@ public:
         if (right < clip_.left() || left > clip_.right() || bottom < clip_.top() || top > clip_.bottom()) return;
         const GlyphSpan* span = font->spans.data() + glyph.first;
         const GlyphSpan* end = span + glyph.count;
+        QRgb differ = 0;
         if (left >= clip_.left() && right <= clip_.right() && top >= clip_.top() && bottom <= clip_.bottom()) {
             for (; span != end; ++span) {
                 QRgb* from = Row(y + span->dy) + x + span->dx;
+                if (tracked_) differ |= Differs(from, span->length);
                 std::fill(from, from + span->length, rgb_);
             }
         } else {
-            for (; span != end; ++span) WriteCut(x, y, *span);
+            for (; span != end; ++span) differ |= WriteCut(x, y, *span);
         }
+        if (tracked_ && differ == 0) return;
         Widen(std::max<int64_t>(left, clip_.left()), std::min<int64_t>(right, clip_.right()),
               std::max<int64_t>(top, clip_.top()), std::min<int64_t>(bottom, clip_.bottom()));
     }
@@ -75,12 +80,22 @@ public:
 private:
     QRgb* Row(int64_t y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
 
-    void WriteCut(int64_t x, int64_t y, const GlyphSpan& span) {
+    QRgb Differs(const QRgb* from, int64_t length) const {
+        QRgb differ = 0;
+        for (int64_t k = 0; k < length; ++k) differ |= from[k] ^ rgb_;
+        return differ;
+    }
+
+    // Gives what differed in the pixels written.
+    QRgb WriteCut(int64_t x, int64_t y, const GlyphSpan& span) {
         int64_t row = y + span.dy;
-        if (row < clip_.top() || row > clip_.bottom()) return;
+        if (row < clip_.top() || row > clip_.bottom()) return 0;
         int64_t from = std::max<int64_t>(x + span.dx, clip_.left());
         int64_t to = std::min<int64_t>(x + span.dx + span.length - 1, clip_.right());
-        if (from <= to) std::fill(Row(row) + from, Row(row) + to + 1, rgb_);
+        if (from > to) return 0;
+        QRgb differ = tracked_ ? Differs(Row(row) + from, to - from + 1) : 1;
+        std::fill(Row(row) + from, Row(row) + to + 1, rgb_);
+        return differ;
     }
 
     void Widen(int64_t left, int64_t right, int64_t top, int64_t bottom) {
@@ -94,6 +109,7 @@ private:
     int64_t stride_;
     QRect clip_;
     QRgb rgb_;
+    bool tracked_;
     int left_ = INT32_MAX, right_ = INT32_MIN, top_ = INT32_MAX, bottom_ = INT32_MIN;
 };
 
@@ -182,7 +198,7 @@ int TextOut(Hdc dc, int x, int y, const char* text, int length) {
         cell = CellArea(font, x, y, left, top, width, clip);
         if (!cell.isEmpty()) FillCell(dc, cell);
     }
-    InkWriter ink(dc, clip, ToRgb(dc->textColor));
+    InkWriter ink(dc, clip, ToRgb(dc->textColor), dc->window != nullptr && dc->bkMode != OPAQUE);
     WriteGlyphs(font, text, length, x, y, left, top, &ink);
     NoteDrawn(dc, cell.united(ink.Drawn()));
     return 1;

@@ -208,6 +208,62 @@ TEST_F(Dashboard, TheNeedlePointsAtItsValueAndIsNotClamped) {
     }
 }
 
+// The tick's paint over the dashboard's own previous picture draws again only the
+// needles that moved: its picture must be the one a whole paint of the same frame
+// gives (a paint after anything else changed the image), on the screen as in the
+// image, after one such paint and after a chain of them; with the erase counter at
+// zero and above it (every paint then clears the window first).
+TEST_F(Dashboard, APaintOverItsOwnPictureGivesWhatAWholePaintGives) {
+    auto frame = [](int k) {
+        gLiveFrame.rpm = static_cast<int16_t>((k * 3700) % 12000 - 1000);
+        gLiveFrame.injDuty = static_cast<uint8_t>((k * 37) % 256);
+        gLiveFrame.speed = static_cast<int16_t>((k * 53) % 300 - 20);
+        gLiveFrame.mapRaw = static_cast<int16_t>((k * 613) % 4096);
+        gLiveFrame.afrRaw = static_cast<int16_t>((k * 911) % 4096);
+        gLiveFrame.mafInRaw = static_cast<int16_t>((k * 1237) % 4096);
+        gLiveFrame.mafOutRaw = static_cast<int16_t>((k * 1733) % 4096);
+        gLiveFrame.iatRaw = static_cast<int16_t>((k * 421) % 4096);
+        gLiveFrame.throttleRaw = static_cast<int16_t>((k * 2999) % 4096);
+    };
+    auto expectShownAsDrawn = [this](int count, const char* when, int k) {
+        plat::PixelImage image = plat::GetWindowImage(dash_), screen = plat::ScreenImage(dash_);
+        EXPECT_EQ(screen.pixels, image.pixels)
+            << "erase counter " << count << ": the screen " << when << ", frame " << k;
+    };
+    // A context of GetDC released counts as a change of the image: the paint after it
+    // is a whole one.
+    auto whole = [this] {
+        plat::ReleaseDC(dash_, plat::GetDC(dash_));
+        return Painted();
+    };
+    for (int count : {0, 1}) {
+        // Smeared around the gauges first; with the counter above zero the first paint
+        // over that picture must clear it.
+        PointNeedlesAside();
+        if (count == 0) Smear(dash_);
+        gEraseCount = count;
+        Painted();
+        for (int k = 1; k <= 6; k++) {
+            frame(k);
+            plat::PixelImage over = Painted();
+            expectShownAsDrawn(count, "after a paint over the last", k);
+            if (k % 2 == 0) {
+                EXPECT_EQ(over.pixels, whole().pixels) << "erase counter " << count << ", frame " << k;
+                expectShownAsDrawn(count, "after a whole paint", k);
+            }
+        }
+        for (int k = 7; k <= 12; k++) {
+            frame(k);
+            Painted();
+            expectShownAsDrawn(count, "after a paint over the last", k);
+        }
+        plat::PixelImage chained = plat::GetWindowImage(dash_);
+        EXPECT_EQ(chained.pixels, whole().pixels) << "erase counter " << count << ", after six paints over the last";
+        EXPECT_EQ(gEraseCount, count);
+    }
+    gEraseCount = 0;
+}
+
 // With the counter above zero the paint clears the whole window white first; the
 // counter falls only with an erase, one per request, and at zero the request is
 // answered without erasing: the old picture stays around the gauges.

@@ -146,6 +146,101 @@ TEST(LineTo, AWidePenDrawsBothEndsRoundedAndAsWideAsThePen) {
     DeleteObject(wide);
 }
 
+// A wide pen covers the pixels whose centres lie within half its width of the
+// segment. For a line along y = 10 that is the band 10 -+ w/2 between the end points
+// and a disc of radius w/2 around each end; pixel (x, y) has its centre at
+// (x + 0.5, y + 0.5). A centre on the band's edge counts on the lower edge, not the
+// upper, so a 3-pixel line covers rows 9, 10 and 11 but not 8. The discs of radius 1
+// and 1.5 around (5, 10) both hold the centres of pixels 4..5 by 9..10 and no others.
+struct WideCase {
+    const char* name;
+    int width;
+    Point from, to;
+    std::vector<std::pair<int, int>> rows;  // per row: its first and last inked pixel
+    int firstRow;
+};
+
+class WideLine : public testing::TestWithParam<WideCase> {};
+
+TEST_P(WideLine, CoversTheCentresWithinHalfTheWidthOfTheSegmentBothEndsIncluded) {
+    const WideCase& c = GetParam();
+    Surface surface(24, 24);
+    Hpen wide = CreatePen(PS_SOLID, c.width, kInk);
+    SelectObject(surface.dc(), wide);
+    MoveToEx(surface.dc(), c.from.x, c.from.y, nullptr);
+    LineTo(surface.dc(), c.to.x, c.to.y);
+    std::set<std::pair<int, int>> expected;
+    for (size_t k = 0; k < c.rows.size(); ++k)
+        for (int x = c.rows[k].first; x <= c.rows[k].second; ++x)
+            expected.insert({x, c.firstRow + static_cast<int>(k)});
+    EXPECT_EQ(surface.Inked(), expected) << c.name;
+    SelectObject(surface.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, WideLine,
+                         testing::Values(
+                             // Band rows 9 and 10 from x 5 to 19; the discs add columns 4 and 20.
+                             WideCase{"two pixels right", 2, {5, 10}, {20, 10}, {{4, 20}, {4, 20}}, 9},
+                             WideCase{"two pixels left", 2, {20, 10}, {5, 10}, {{4, 20}, {4, 20}}, 9},
+                             // Band rows 9, 10 and 11 (the centre 11.5 on the lower edge); row 11 only
+                             // between the ends, the discs reaching no lower than row 10.
+                             WideCase{"three pixels right", 3, {5, 10}, {20, 10}, {{4, 20}, {4, 20}, {5, 19}}, 9},
+                             WideCase{"three pixels down",
+                                      3,
+                                      {10, 5},
+                                      {10, 20},
+                                      {{9, 10},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 11},
+                                       {9, 10}},
+                                      4},
+                             // 45 degrees from (8, 8) to (14, 14): a centre lies within 1.5 of the line when
+                             // |y - x| <= 2 (2 / 1.414 = 1.41), between the ends when 15 < x + y <= 27 (the
+                             // centre on the first end's edge is left out, on the last end's kept, as on the
+                             // lower edge above), and the discs add the 2 x 2 blocks 7..8 and 13..14.
+                             WideCase{"three pixels diagonal",
+                                      3,
+                                      {8, 8},
+                                      {14, 14},
+                                      {{7, 9}, {7, 10}, {7, 11}, {8, 12}, {9, 13}, {10, 14}, {11, 14}, {12, 14}},
+                                      7},
+                             // Cut at the surface's edge with the pixels of the whole line: the cap beyond the
+                             // left edge is gone, the band row 0 above is not the pen's.
+                             WideCase{"three pixels cut at the edge", 3, {-5, 1}, {6, 1}, {{0, 6}, {0, 6}, {0, 5}}, 0},
+                             WideCase{"far ends", 2, {-100000, 12}, {100000, 12}, {{0, 23}, {0, 23}}, 11}),
+                         [](const testing::TestParamInfo<WideCase>& param) {
+                             std::string name = param.param.name;
+                             for (char& ch : name) ch = ch == ' ' ? '_' : ch;
+                             return name;
+                         });
+
+TEST(LineTo, AWideLineEntirelyOutsideDrawsNothing) {
+    Surface surface(16, 16);
+    Hpen wide = CreatePen(PS_SOLID, 3, kInk);
+    SelectObject(surface.dc(), wide);
+    MoveToEx(surface.dc(), -100, 18, nullptr);
+    LineTo(surface.dc(), 100, 18);  // rows 17..19
+    MoveToEx(surface.dc(), INT_MIN + 1, INT_MIN + 1, nullptr);
+    LineTo(surface.dc(), -5, INT_MAX);
+    EXPECT_TRUE(surface.Inked().empty());
+    SelectObject(surface.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+}
+
 // A memory context keeps what its lines need between lines: every selection of a pen
 // or a bitmap, and a painter drawing in between, must still be followed by the next
 // line, and a deleted context draws nothing.

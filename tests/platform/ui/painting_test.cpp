@@ -3,7 +3,9 @@
 // synchronous painting without processing other messages.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -253,6 +255,124 @@ TEST_F(Painting, ASizeChangeOfARedrawClassAsksForAWholeErase) {
 
 // The image change count stays while only the window's own paints draw, and moves
 // with each of the other things that can change its image.
+// Each drawing operation tells the window only the pixels it changed. Each case
+// draws over its first picture a second one that repeats most of its pixels and
+// changes a few far from where the operation starts (past a long run of pixels it
+// leaves as they were, in a later band of tiles, in a later glyph): the screen must
+// show every change, and drawing the second picture again shows nothing anew.
+struct RedrawCase {
+    const char* name;
+    std::function<void(Hdc dc, int picture)> draw;  // picture 0, then 1
+};
+
+class DrawnOnce : public Painting, public testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(DrawnOnce, TheScreenShowsEveryChangedPixelAndNothingWhenNothingChanged) {
+    const RedrawCase& c = GetParam();
+    int picture = 0;
+    Handle([&](const Msg& m, intptr_t* result) {
+        if (m.message != WM_PAINT || m.hwnd != canvas_) return false;
+        PaintStruct ps{};
+        Hdc dc = BeginPaint(m.hwnd, &ps);
+        c.draw(dc, picture);
+        EndPaint(m.hwnd, &ps);
+        *result = 0;
+        return true;
+    });
+    for (picture = 0; picture < 2; ++picture) {
+        Repaint(false);
+        PixelImage screen = ScreenImage(canvas_), image = GetWindowImage(canvas_);
+        int stale = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) stale += screen.At(x, y) != image.At(x, y);
+        EXPECT_EQ(stale, 0) << c.name << ", picture " << picture;
+    }
+    picture = 1;
+    WatchScreenPaints(canvas_);
+    Repaint(false);
+    EXPECT_EQ(ScreenPaints(canvas_, nullptr), 0) << c.name << ": the same picture again";
+}
+
+void Line(Hdc dc, int width, Colorref colour, Point from, Point to) {
+    Hpen pen = CreatePen(PS_SOLID, width, colour);
+    Hgdiobj old = SelectObject(dc, pen);
+    MoveToEx(dc, from.x, from.y, nullptr);
+    LineTo(dc, to.x, to.y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+void Fill(Hdc dc, Rect rect, Colorref colour) {
+    Hbrush brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void Text(Hdc dc, const char* text) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kRed);
+    TextOut(dc, 20, 60, text, static_cast<int>(std::strlen(text)));
+}
+
+// A memory bitmap whose last rows the second picture changes, copied whole.
+void Copy(Hdc dc, int picture) {
+    Hdc memory = CreateCompatibleDC(nullptr);
+    Hbitmap bitmap = CreateCompatibleBitmap(memory, 200, 150);
+    SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, 200, 150, WHITENESS);
+    if (picture == 1) Fill(memory, Rect{150, 140, 160, 150}, kGreen);
+    BitBlt(dc, 0, 0, 200, 150, memory, 0, 0, SRCCOPY);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, DrawnOnce,
+    testing::Values(RedrawCase{"a line longer",
+                               [](Hdc dc, int p) {
+                                   Line(dc, 0, kRed, {10, 10}, {p == 0 ? 150 : 190, 10});
+                               }},
+                    RedrawCase{"a line down further",
+                               [](Hdc dc, int p) {
+                                   Line(dc, 1, kRed, {100, 2}, {110, p == 0 ? 40 : 140});
+                               }},
+                    RedrawCase{"a line changed at both ends",
+                               [](Hdc dc, int p) {
+                                   Line(dc, 0, kRed, {5, 20}, {195, 20});
+                                   if (p == 0)
+                                       Fill(dc, Rect{5, 20, 8, 21}, kGreen), Fill(dc, Rect{190, 20, 194, 21}, kGreen);
+                               }},
+                    RedrawCase{"a wide line longer",
+                               [](Hdc dc, int p) {
+                                   Line(dc, 3, kRed, {10, 100}, {p == 0 ? 60 : 190, 100});
+                               }},
+                    RedrawCase{"a wide line down further",
+                               [](Hdc dc, int p) {
+                                   Line(dc, 2, kRed, {150, 5}, {160, p == 0 ? 30 : 145});
+                               }},
+                    RedrawCase{"a fill taller",
+                               [](Hdc dc, int p) {
+                                   Fill(dc, Rect{10, 10, 190, p == 0 ? 100 : 145}, kRed);
+                               }},
+                    RedrawCase{"a fill changed in its last rows",
+                               [](Hdc dc, int p) {
+                                   if (p == 1) Fill(dc, Rect{30, 140, 40, 144}, kGreen);
+                                   Fill(dc, Rect{10, 10, 190, 140}, kRed);
+                               }},
+                    RedrawCase{"a pattern fill taller",
+                               [](Hdc dc, int p) {
+                                   SelectObject(dc, GetStockObject(BLACK_BRUSH));
+                                   PatBlt(dc, 10, 10, 180, p == 0 ? 90 : 135, PATCOPY);
+                               }},
+                    RedrawCase{"a text with its last character changed",
+                               [](Hdc dc, int p) { Text(dc, p == 0 ? "12341" : "12348"); }},
+                    RedrawCase{"a copy changed in its last rows", Copy}),
+    [](const testing::TestParamInfo<RedrawCase>& param) {
+        std::string name = param.param.name;
+        for (char& ch : name) ch = ch == ' ' ? '_' : ch;
+        return name;
+    });
+
 TEST_F(Painting, TheImageChangeCountMovesOnlyForWhatIsNotTheWindowsOwnPaint) {
     fill_ = red_;
     fillRect_ = Rect{0, 0, 50, 50};
