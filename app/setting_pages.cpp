@@ -107,12 +107,21 @@ void FillControls(const PageControls& controls, int switchGroup = 0) {
     }
 }
 
+// A list of values with no item selected shows a word none of its items stores (the
+// start-up 0 of the pulses per revolution, a value from a file): the word is kept, as
+// storing -1 would send the unit a setting nobody chose.
+bool HoldsAValue(plat::Hwnd control, const PageControl& row) {
+    if (row.exchange == EXCHANGE_NONE) return false;
+    return row.exchange != EXCHANGE_CHOICE_VALUE ||
+           plat::SendMessage(control, plat::CB_GETCURSEL, 0, 0) != plat::CB_ERR;
+}
+
 // Controls are read in table order; a word derived from others is computed after
 // all of them are in, which gives what reading them in the page's order gives.
 void ApplyControls(const PageControls& controls, int switchGroup = 0) {
     for (int i = 0; i < controls.table->count; i++) {
         const PageControl& row = controls.table->rows[i];
-        if (row.exchange != EXCHANGE_NONE && controls.handles[i] != nullptr)
+        if (controls.handles[i] != nullptr && HoldsAValue(controls.handles[i], row))
             SetHeaderWord(RowWord(row, switchGroup), Low16(ReadControl(controls.handles[i], row)));
     }
 }
