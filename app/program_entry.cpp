@@ -10,6 +10,7 @@
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
 #include "app/window_releases.h"
+#include "logging/log_records.h"
 #include "model/profile.h"
 #include "model/safe_write.h"
 #include "platform/gdi/gdi.h"
@@ -142,6 +143,8 @@ void HandleLoopMessage(plat::Msg* msg) {
 }
 
 int WinMain(plat::Hinstance instance, plat::Hinstance, const char*, int showCommand) {
+    // The 60,000-record log buffer is filled at once by a read or a recording.
+    plat::AdviseLargePages(gLogRecords, sizeof gLogRecords);
     CreateWorkingFolders();
     plat::LoadString(instance, IDS_MAIN_CLASS, gMainClassName, sizeof gMainClassName);
     RegisterWindowClasses(instance);

@@ -6,27 +6,15 @@
 // A fresh process meets the 4.8 MB buffer untouched, and on this kind of virtual
 // machine every first touch of a 4 KB page costs a fault of several microseconds:
 // more than the reading itself. So the buffer is first advised to the kernel for
-// large pages, as the program can do once at start-up, which leaves a few hundred
+// large pages, as the program does once at start-up, which leaves a few hundred
 // faults instead of 1,200; --small-pages leaves it as it is.
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "logging/log_file.h"
 #include "logging/log_records.h"
-
-namespace {
-
-void AdviseLargePages() {
-    const uintptr_t page = 4096;
-    uintptr_t start = reinterpret_cast<uintptr_t>(gLogRecords) & ~(page - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(gLogRecords + LOG_CAPACITY) + page - 1) & ~(page - 1);
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
-}  // namespace
+#include "platform/system/system.h"
 
 int main(int argc, char** argv) {
     int first = argc > 1 && std::strcmp(argv[1], "--small-pages") == 0 ? 2 : 1;
@@ -34,7 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--small-pages] FILE.log | --fill-only\n", argv[0]);
         return 2;
     }
-    if (first == 1) AdviseLargePages();
+    if (first == 1) plat::AdviseLargePages(gLogRecords, sizeof gLogRecords);
     if (std::strcmp(argv[first], "--fill-only") == 0) {
         for (int i = 0; i < LOG_CAPACITY; i++) gLogRecords[i].rpm = i;
         gLogCount = LOG_CAPACITY;

@@ -2,8 +2,10 @@
 #include "platform/system/system.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -27,8 +29,7 @@ void Sleep(uint32_t milliseconds) {
         return;
     }
     timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 uint32_t timeGetTime() {
@@ -43,3 +44,11 @@ void CreateFolder(const char* path) {
 }
 
 }  // namespace plat
+
+void plat::AdviseLargePages(void* start, size_t bytes) {
+    // madvise takes whole pages: the pages that lie wholly inside the buffer.
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}

@@ -7,8 +7,12 @@
 // timeGetTime() is a steady millisecond clock that wraps around at 2^32; compare two
 // readings by their unsigned difference.
 // CreateFolder(path) creates one folder; an existing folder or a failure is silent.
+// AdviseLargePages(start, bytes) asks the system to back a large buffer that is
+// filled at once with large pages, so its first touch takes a few faults instead of
+// one per 4 KB page; where the system does not offer them nothing changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace plat {
@@ -17,6 +21,7 @@ void Sleep(uint32_t milliseconds);
 void SetSleepWatcher(void (*watcher)(uint32_t milliseconds));
 uint32_t timeGetTime();
 void CreateFolder(const char* path);
+void AdviseLargePages(void* start, size_t bytes);
 
 // The separator between folders in a path on this platform.
 constexpr char PATH_SEPARATOR = '/';
