@@ -33,6 +33,7 @@ const FileDialogForm kOpenLog = {"Corvane Data Log [*.log]\0*.log\0Mazda Data Lo
                                  gLogsFolder, nullptr, 0};
 const FileDialogForm kSaveProfileAs = {"Corvane Profile [*.crv]\0*.crv\0", "Save As", gMapsFolder, ".crv", 1};
 const FileDialogForm kSaveLogAs = {"Corvane Log [*.log]\0*.log\0", "Save Log As", gLogsFolder, ".log", 1};
+const FileDialogForm kOpenFirmware = {"Corvane Firmware [*.frw]\0*.frw\0", "Open File", gFirmwareFolder, nullptr, 0};
 
 void FillDialogBlock(const FileDialogForm& form, char* file) {
     gOpenFileName = plat::OpenFileName{};
@@ -177,4 +178,12 @@ void SaveLogAsDialog() {
     if (!RunFileDialog(kSaveLogAs, file)) return;
     RememberFolder(file, gLogsFolder, nullptr);
     if (!WriteLogFile(file)) ReportNotSaved("log");
+}
+
+int FirmwareFileDialog(char* path, int size) {
+    char file[FILE_BUFFER_SIZE] = "";
+    if (!RunFileDialog(kOpenFirmware, file) || static_cast<int>(std::strlen(file)) >= size) return 0;
+    RememberFolder(file, gFirmwareFolder, nullptr);
+    CopyPath(path, file);
+    return 1;
 }

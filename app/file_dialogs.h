@@ -48,3 +48,6 @@ void SaveProfileAsDialog();
 void SaveProfile();
 // "Save Log As...": the log is written to the chosen file.
 void SaveLogAsDialog();
+// The firmware update's dialog: 1 with the chosen path in path (size bytes at most);
+// its folder becomes the firmware folder the next one opens in. 0 on cancel.
+int FirmwareFileDialog(char* path, int size);

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
+#include "app/file_dialogs.h"
 #include "app/live_panel.h"
 #include "app/page_layouts.h"
 #include "app/page_switching.h"
+#include "app/paths.h"
 #include "app/program_entry.h"
 #include "app/services/page_state.h"
 #include "app/services/status_lines.h"
@@ -18,8 +20,10 @@
 #include "model/calibration.h"
 #include "model/profile.h"
 #include "platform/gdi/painting.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
+#include "views/log_viewer.h"
 #include "views/palette.h"
 
 plat::Hwnd gMainWindow;
@@ -27,7 +31,6 @@ plat::Hwnd gPageButton[PAGE_COUNT + 1];
 plat::Hwnd gLiveValueControls[LIVE_VALUE_COUNT];
 plat::Hwnd gConnectionLine, gActivityLine;
 plat::Hwnd gConnectButton;
-plat::Hdc gBackDc;
 plat::Hinstance gInstance;
 
 namespace {
@@ -70,6 +73,23 @@ void EnableConnectButton(int enable) {
     plat::EnableWindow(gConnectButton, enable);
 }
 
+void StopTimers() {
+    plat::KillTimer(gMainWindow, TIMER_CONNECTION_TICK);
+    plat::KillTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS);
+}
+
+int EnterKeyState() {
+    return plat::GetAsyncKeyState(plat::VK_RETURN);
+}
+
+void ShowMessageBox(const char* text, const char* caption) {
+    plat::MessageBox(gMainWindow, text, caption, plat::MB_OK);
+}
+
+const char* LogsFolder() {
+    return gLogsFolder;
+}
+
 // The logic below the windows reaches them through these; the connection tick runs
 // the automapping step through its own.
 void InstallWindowHooks() {
@@ -84,6 +104,12 @@ void InstallWindowHooks() {
     gCloseEditBoxHook = CloseEditBox;
     gFocusMainWindowHook = FocusMainWindow;
     gUpdateAutomapButtonsHook = UpdateAutomapButtons;
+    gKillTimersHook = StopTimers;
+    gSetTimersHook = StartTimers;
+    gEnterKeyStateHook = EnterKeyState;
+    gMessageBoxHook = ShowMessageBox;
+    gChooseFirmwareFileHook = FirmwareFileDialog;
+    gLogsFolderHook = LogsFolder;
 }
 
 void ReadConfiguration() {
@@ -145,9 +171,13 @@ int CreateMainWindow(plat::Hinstance instance, int showCommand) {
     CreateBackSurface();
     plat::ShowWindow(gMainWindow, showCommand);
     plat::UpdateWindow(gMainWindow);
+    StartTimers();
+    return 1;
+}
+
+void StartTimers() {
     plat::SetTimer(gMainWindow, TIMER_CONNECTION_TICK, 20, nullptr);
     plat::SetTimer(gMainWindow, TIMER_READ_PAGE_CONTROLS, 1000, nullptr);
-    return 1;
 }
 
 void SetTitleStatus(const char* text) {

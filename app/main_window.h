@@ -17,12 +17,14 @@ extern plat::Hwnd gPageButton[PAGE_COUNT + 1];
 extern plat::Hwnd gLiveValueControls[LIVE_VALUE_COUNT];
 extern plat::Hwnd gConnectionLine, gActivityLine;
 extern plat::Hwnd gConnectButton;
-// The 1600 x 1200 off-screen drawing surface.
-extern plat::Hdc gBackDc;
 extern plat::Hinstance gInstance;
 
 // 1 when the main window exists, 0 when it could not be created.
 int CreateMainWindow(plat::Hinstance instance, int showCommand);
+
+// Starts timer 1 (the connection tick, 20 ms) and timer 2 (the page reader,
+// 1,000 ms), or starts them again after the live recording stopped them.
+void StartTimers();
 
 // The title becomes "Corvane 6.01    " followed by the text (none: the prefix alone),
 // cut to 255 characters.

@@ -19,7 +19,10 @@
 #include "platform/ui/resource_types.h"
 #include "platform/ui/window.h"
 #include "resources/command_ids.h"
+#include "views/curve_editors.h"
+#include "views/dashboard.h"
 #include "views/grid_editors.h"
+#include "views/log_viewer.h"
 
 char gMainClassName[MAIN_CLASS_NAME_SIZE];
 
@@ -38,12 +41,17 @@ struct ClassRow {
 // and input are not there yet have the default procedure, which shows the class
 // background.
 const ClassRow kEditorClasses[] = {
-    {"MAPEDIT", MapEditWndProc, 0xB0B0B0},               {"MAFEDIT", MafEditWndProc, 0xB0B0B0},
-    {"METHEDIT", MethEditWndProc, 0xB0B0B0},             {"BOOSTEDIT", BoostEditWndProc, 0xB0B0B0},
-    {"KNOCKCALIBRATION", plat::DefWindowProc, 0xB0B0B0}, {"TEMPCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
-    {"TEMPCORRECTION", plat::DefWindowProc, 0xB0B0B0},   {"MAFCALIBRATION", plat::DefWindowProc, 0xB0B0B0},
-    {"MAFREVERSE", plat::DefWindowProc, 0xB0B0B0},       {"LOGVIEWER", plat::DefWindowProc, 0xFFFFFF},
-    {"DASHVIEWER", plat::DefWindowProc, 0xFFFFFF},
+    {"MAPEDIT", MapEditWndProc, 0xB0B0B0},
+    {"MAFEDIT", MafEditWndProc, 0xB0B0B0},
+    {"METHEDIT", MethEditWndProc, 0xB0B0B0},
+    {"BOOSTEDIT", BoostEditWndProc, 0xB0B0B0},
+    {"KNOCKCALIBRATION", KnockCalibrationWndProc, 0xB0B0B0},
+    {"TEMPCALIBRATION", TempCalibrationWndProc, 0xB0B0B0},
+    {"TEMPCORRECTION", TempCorrectionWndProc, 0xB0B0B0},
+    {"MAFCALIBRATION", MafCalibrationWndProc, 0xB0B0B0},
+    {"MAFREVERSE", MafReverseWndProc, 0xB0B0B0},
+    {"LOGVIEWER", LogViewerWndProc, 0xFFFFFF},
+    {"DASHVIEWER", DashViewerWndProc, 0xFFFFFF},
 };
 
 void CreateWorkingFolders() {

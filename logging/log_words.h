@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // A data word is held in 31 characters and its terminator. A longer word is cut to
 // its first 31 characters and the rest of it skipped: it still counts as one word,
@@ -32,3 +33,12 @@ int ReadLogGroup(int columns);
 // number (0 when the word holds none).
 int LogWordInt(int column);
 double LogWordDecimal(int column);
+
+// The fast paths of those two, as the scan takes them, for the words a log file is
+// made of: 1 and the value
+// when the whole word is a plain number they take (an optional sign and at most 9
+// digits; an optional sign, at most 15 digits and at most one decimal point), else 0
+// and the word is left to the exact lenient parser. Where they answer, the value is
+// the parser's.
+int FastLogInt(std::string_view word, int* value);
+int FastLogDecimal(std::string_view word, double* value);

@@ -29,6 +29,8 @@ constexpr uint16_t ID_CROP_LOG_FILE = 32832;
 constexpr uint16_t ID_LOAD_PARTIAL_SETTINGS = 32841;
 constexpr uint16_t ID_CALIBRATE_KNOCK_BY_LOG = 32843;
 constexpr uint16_t ID_SAVE_LOG_AS = 32847;
+constexpr uint16_t ID_UPLOAD_MAPS = 32850;    // releases 3.01 and 2.06
+constexpr uint16_t ID_DOWNLOAD_MAPS = 32851;  // releases 3.01 and 2.06
 
 // Editing commands (accelerators and the map menu).
 constexpr uint16_t ID_INCREASE = 32771;
@@ -51,6 +53,7 @@ constexpr uint16_t ID_CLEAR_MARKS = 32816;
 constexpr uint16_t ID_COPY_CELLS = 32834;
 constexpr uint16_t ID_PASTE_CELLS = 32835;
 constexpr uint16_t ID_EXTRAPOLATE_BOOST_UP = 32842;
+constexpr uint16_t ID_SCALE_MAP = 32856;  // releases 3.01 and 2.06: shown, does nothing
 
 // Log channels (the log viewer's menus).
 constexpr uint16_t ID_CHANNEL_RPM = 32818;
@@ -70,3 +73,8 @@ constexpr uint16_t ID_CHANNEL_LS_SWITCHES = 32844;
 constexpr uint16_t ID_CHANNEL_ECU_IGNITION = 32845;
 constexpr uint16_t ID_CHANNEL_ECU_LOAD = 32846;
 constexpr uint16_t ID_CHANNEL_WG_DUTY = 32848;
+// Channels of releases 3.01 and 2.06.
+constexpr uint16_t ID_CHANNEL_ACCELERATION = 32852;
+constexpr uint16_t ID_CHANNEL_WHEEL_HP = 32853;
+constexpr uint16_t ID_CHANNEL_OUTPUT_A = 32854;  // shown, does nothing
+constexpr uint16_t ID_CHANNEL_OUTPUT_B = 32855;  // shown, does nothing

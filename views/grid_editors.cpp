@@ -54,13 +54,40 @@ int HitAt(const GridLayout& grid, intptr_t lParam, int* column, int* row) {
     return GridHitTest(grid, plat::LOWORD(packed), plat::HIWORD(packed), column, row);
 }
 
+// One memory of the drawn cells per member: each class has one window.
+GridCellMemory sCellMemory[4];
+
+bool CoversClient(plat::Hwnd hwnd, const plat::Rect& painted) {
+    plat::Rect client{};
+    plat::GetClientRect(hwnd, &client);
+    return painted.left <= 0 && painted.top <= 0 && painted.right >= client.right && painted.bottom >= client.bottom;
+}
+
+// The memory serves a paint of the whole window whose image changed only by the
+// window's own paints since the memory was taken, at the same layout. Gives whether
+// the paint covers the whole window: only then does the memory hold afterwards.
+bool PrepareCellMemory(GridCellMemory* cells, plat::Hwnd hwnd, const GridLayout& grid, const plat::Rect& painted) {
+    bool whole = CoversClient(hwnd, painted);
+    uint32_t changes = plat::GetImageChangeCount(hwnd);
+    cells->valid = cells->valid && whole && cells->window == hwnd && cells->imageChanges == changes &&
+                   cells->width == grid.width && cells->height == grid.height;
+    cells->window = hwnd;
+    cells->imageChanges = changes;
+    cells->width = grid.width;
+    cells->height = grid.height;
+    return whole;
+}
+
 void OnPaint(plat::Hwnd hwnd, const GridMember& member, const GridLayout& grid) {
     plat::PaintStruct ps;
     plat::BeginPaint(hwnd, &ps);
+    GridCellMemory* cells = &sCellMemory[member.kind];
+    bool whole = PrepareCellMemory(cells, hwnd, grid, ps.paint);
     if (HasGrid(grid)) {
         PaintState paint{ps.dc};
-        PaintGridEditor(&paint, member, grid);
+        PaintGridEditor(&paint, member, grid, cells);
     }
+    cells->valid = HasGrid(grid) && whole;
     plat::EndPaint(hwnd, &ps);
 }
 

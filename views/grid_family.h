@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/calibration.h"
 #include "platform/gdi/gdi.h"
 #include "views/paint_state.h"
 
@@ -52,8 +53,23 @@ int GridHitTest(const GridLayout& grid, int x, int y, int* column, int* row);
 // Top line of row r (row 0 at the bottom).
 int GridRowTop(const GridLayout& grid, int row);
 
-// The whole paint, in its order.
-void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayout& grid);
+// What one editor window's last paint left in its cell boxes: each cell's value and
+// text colour. Valid only while the window's image held nothing but its own paints
+// since (plat::GetImageChangeCount), the layout is the same and the paint covered
+// the whole window; then a cell whose box nothing else touches and whose value and
+// colour are the same holds exactly what drawing it again would give.
+struct GridCellMemory {
+    plat::Hwnd window = nullptr;
+    uint32_t imageChanges = 0;
+    int width = 0, height = 0;
+    bool valid = false;
+    int16_t value[MAP_CELLS];
+    plat::Colorref colour[MAP_CELLS];
+};
+
+// The whole paint, in its order; cells that would come out as the memory says they
+// are are left out, and the memory takes what was drawn.
+void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells);
 
 // The e-map and fuel-correction extras (emap_extras.cpp): the live markers, the two
 // section graphs of the e-map, and the buttons' click actions (1 when the control

@@ -127,27 +127,61 @@ const char* CellText(const GridMember& member, int value) {
     return PrintText("%3d", value);
 }
 
+// A cell's box: 30 pixels wide, ending one pixel right of the text's right end.
+plat::Rect CellBox(const GridMember& member, const GridLayout& grid, int row, int column) {
+    int x = (column + 1) * grid.width / GRID_COLUMNS + 55;
+    int top = GridRowTop(grid, row) + member.textDown - member.boxUp;
+    return plat::Rect{x - 28, top, x + 2, top + member.boxHeight};
+}
+
+bool Overlap(const plat::Rect& a, const plat::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether anything else of the paint reaches into the cell's box: the marker strips
+// with the markers' glyphs (a glyph's cell below and right of the strips' edges
+// included), or a grid line. Such a cell is drawn at every paint.
+bool BoxIsShared(const GridMember& member, const GridLayout& grid, const plat::Rect& box) {
+    const plat::Rect leftStrip{member.leftStripX, 0, GRID_LEFT + 8, grid.height + member.leftStripExtra + 20};
+    const plat::Rect bottomStrip{0, grid.height - 4, grid.width + 80, grid.height + member.bottomStripHeight + 20};
+    if (Overlap(box, leftStrip) || Overlap(box, bottomStrip)) return true;
+    for (int k = 0; k <= GRID_COLUMNS; k++) {
+        int x = k * grid.width / GRID_COLUMNS + GRID_LEFT;
+        if (box.left <= x && x < box.right) return true;
+    }
+    for (int j = 0; j <= grid.rows; j++) {
+        int y = j * grid.height / grid.rows;
+        if (box.top <= y && y < box.bottom) return true;
+    }
+    return false;
+}
+
 // Row 0 first, column 0 first within a row; each text right-aligned five pixels left
-// of its column's right line, over its box filled first.
-void PaintCells(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+// of its column's right line, over its box filled first. A cell the memory holds as
+// it would be drawn is left out.
+void PaintCells(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells) {
     UseFont(paint, gFontSmall);
     UseTextAlign(paint, RIGHT_ALIGNED);
     for (int row = 0; row < grid.rows; row++) {
-        int textTop = GridRowTop(grid, row) + member.textDown;
         for (int column = 0; column < GRID_COLUMNS; column++) {
-            int value = member.table[row * MAP_COLS + column];
-            const char* text = CellText(member, value);
-            UseTextColor(paint, CellColour(member, row, column, value));
-            int x = (column + 1) * grid.width / GRID_COLUMNS + 55;
-            plat::PatBlt(paint->dc, x - 28, textTop - member.boxUp, 30, member.boxHeight, plat::PATCOPY);
-            DrawTextAt(paint->dc, x, textTop, text);
+            int index = row * MAP_COLS + column;
+            int16_t value = member.table[index];
+            plat::Colorref colour = CellColour(member, row, column, value);
+            plat::Rect box = CellBox(member, grid, row, column);
+            bool same = cells->valid && cells->value[index] == value && cells->colour[index] == colour;
+            if (same && !BoxIsShared(member, grid, box)) continue;
+            cells->value[index] = value;
+            cells->colour[index] = colour;
+            UseTextColor(paint, colour);
+            plat::PatBlt(paint->dc, box.left, box.top, box.right - box.left, box.bottom - box.top, plat::PATCOPY);
+            DrawTextAt(paint->dc, box.right - 2, box.top + member.boxUp, CellText(member, value));
         }
     }
 }
 
 }  // namespace
 
-void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells) {
     plat::SetBkMode(paint->dc, plat::TRANSPARENT);
     if (member.kind == GRID_BOOST) PaintBoostTitle(paint, grid);
     UsePen(paint, gPenGrid);
@@ -158,6 +192,6 @@ void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayo
     PaintRows(paint, member, grid);
     if (member.Has(GRID_MARKERS)) PaintLiveMarkers(paint, member.kind, grid);
     NormalizeSelection();
-    PaintCells(paint, member, grid);
+    PaintCells(paint, member, grid, cells);
     if (member.kind == GRID_MAP) PaintSectionGraphs(paint, grid);
 }

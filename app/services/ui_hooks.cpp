@@ -10,6 +10,12 @@ void (*gEnableConnectButtonHook)(int enable);
 void (*gCloseEditBoxHook)();
 void (*gFocusMainWindowHook)();
 void (*gUpdateAutomapButtonsHook)();
+void (*gKillTimersHook)();
+void (*gSetTimersHook)();
+int (*gEnterKeyStateHook)();
+void (*gMessageBoxHook)(const char* text, const char* caption);
+int (*gChooseFirmwareFileHook)(char* path, int size);
+const char* (*gLogsFolderHook)();
 
 void CallSwitchPage(int page) {
     if (gSwitchPageHook) gSwitchPageHook(page);
@@ -45,4 +51,29 @@ void CallFocusMainWindow() {
 
 void CallUpdateAutomapButtons() {
     if (gUpdateAutomapButtonsHook) gUpdateAutomapButtonsHook();
+}
+
+void CallKillTimers() {
+    if (gKillTimersHook) gKillTimersHook();
+}
+
+void CallSetTimers() {
+    if (gSetTimersHook) gSetTimersHook();
+}
+
+int CallEnterKeyState() {
+    return gEnterKeyStateHook ? gEnterKeyStateHook() : 0;
+}
+
+void CallMessageBox(const char* text, const char* caption) {
+    if (gMessageBoxHook) gMessageBoxHook(text, caption);
+}
+
+int CallChooseFirmwareFile(char* path, int size) {
+    return gChooseFirmwareFileHook ? gChooseFirmwareFileHook(path, size) : 0;
+}
+
+const char* CallLogsFolder() {
+    const char* folder = gLogsFolderHook ? gLogsFolderHook() : nullptr;
+    return folder ? folder : "";
 }

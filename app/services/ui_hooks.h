@@ -34,6 +34,29 @@ extern void (*gFocusMainWindowHook)();
 // (UpdateAutomapButtons).
 extern void (*gUpdateAutomapButtonsHook)();
 
+// Stops timer 1 (the connection tick) and timer 2 (the page reader) of the main
+// window (KillTimer), and starts them again at 20 and 1,000 ms (SetTimer).
+extern void (*gKillTimersHook)();
+extern void (*gSetTimersHook)();
+
+// The asynchronous state of Enter (GetAsyncKeyState with VK_RETURN) while a long
+// step holds the thread: not 0 while Enter is down or when it was pressed since the
+// call before. Without a window: 0.
+extern int (*gEnterKeyStateHook)();
+
+// A message box with one OK button, owned by the main window; returns once it is
+// closed.
+extern void (*gMessageBoxHook)(const char* text, const char* caption);
+
+// Runs the firmware file's open dialog: 1 with the chosen path in path (size bytes
+// at most, terminated), its folder remembered for the next firmware dialog; 0 when
+// it was cancelled. Without a window: 0.
+extern int (*gChooseFirmwareFileHook)(char* path, int size);
+
+// The folder the live recording writes "default.log" into (gLogsFolder). Without a
+// window: "" (the current folder).
+extern const char* (*gLogsFolderHook)();
+
 void CallSwitchPage(int page);
 void CallFillSettingPages();
 void CallRedrawCurrentPage();
@@ -43,3 +66,9 @@ void CallEnableConnectButton(int enable);
 void CallCloseEditBox();
 void CallFocusMainWindow();
 void CallUpdateAutomapButtons();
+void CallKillTimers();
+void CallSetTimers();
+int CallEnterKeyState();
+void CallMessageBox(const char* text, const char* caption);
+int CallChooseFirmwareFile(char* path, int size);
+const char* CallLogsFolder();

@@ -9,7 +9,9 @@
 //   goal at most 0.02 offscreen and 0.03 under Xvfb), the main thread's share, and
 //   under Xvfb the X server's share ("xserver_share"; goal at most 0.01). A run in
 //   which the link was not connected throughout gives no figure; after three such
-//   runs the benchmark fails.
+//   runs the benchmark fails;
+// - the same with page 11 shown, whose nine gauges the tick repaints 50 times a
+//   second ("core_share"; goal under 0.05).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/services/page_numbers.h"
 #include "child_processes.h"
 #include "probes.h"
 #include "serial_ports.h"
@@ -115,9 +118,9 @@ struct ConnectedRun {
 
 // One run of the connected probe, with the X server's CPU time and the stand-in's
 // answers over the same time.
-ConnectedRun RunConnectedProbe(unitsim::UnitSim& unit, const Environment& env, pid_t xserver) {
+ConnectedRun RunConnectedProbe(unitsim::UnitSim& unit, const Environment& env, pid_t xserver, int page) {
     ConnectedRun run;
-    Probe child = StartProbe({"--probe-connected", std::to_string(kConnectedSeconds)}, env);
+    Probe child = StartProbe({"--probe-connected", std::to_string(kConnectedSeconds), std::to_string(page)}, env);
     bool started = ReadReportLine(child, 60000) == "start";
     double xStart = xserver > 0 ? ProcessCpuSeconds(xserver) : 0;
     int pollsStart = unit.AnsweredCount();
@@ -133,7 +136,7 @@ ConnectedRun RunConnectedProbe(unitsim::UnitSim& unit, const Environment& env, p
 // A run in which the link dropped gives no figure; a busy machine may delay the
 // stand-in past the poll's allowance now and then, so a run is tried up to three
 // times and the dropped ones are counted.
-void BM_ConnectedCpuShare(benchmark::State& state, const std::string& platform) {
+void BM_ConnectedCpuShare(benchmark::State& state, const std::string& platform, int page) {
     Environment env;
     if (!WindowSystem(state, platform, &env)) return;
     ProbeFolder folder;
@@ -148,7 +151,7 @@ void BM_ConnectedCpuShare(benchmark::State& state, const std::string& platform) 
         ConnectedRun run;
         int dropped = 0;
         for (int attempt = 0; attempt < kConnectedAttempts; ++attempt) {
-            run = RunConnectedProbe(unit, env, xserver);
+            run = RunConnectedProbe(unit, env, xserver, page);
             if (run.reported && run.report.connected) break;
             dropped += run.reported ? 1 : 0;
         }
@@ -171,10 +174,18 @@ BENCHMARK_CAPTURE(BM_StartupToFirstPaint, offscreen, std::string("offscreen"))
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartupToFirstPaint, xvfb, std::string("xcb"))->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ConnectedCpuShare, offscreen, std::string("offscreen"))
+BENCHMARK_CAPTURE(BM_ConnectedCpuShare, offscreen, std::string("offscreen"), PAGE_MAF_EMULATION)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ConnectedCpuShare, xvfb, std::string("xcb"))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConnectedCpuShare, xvfb, std::string("xcb"), PAGE_MAF_EMULATION)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConnectedCpuShare, dashboard_offscreen, std::string("offscreen"), PAGE_DASHBOARD)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConnectedCpuShare, dashboard_xvfb, std::string("xcb"), PAGE_DASHBOARD)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     RunProbeIfAsked(argc, argv);

@@ -100,13 +100,14 @@ void RunProgramLoop(Clock::duration limit, Done done) {
     std::_Exit(255);
 }
 
-[[noreturn]] void RunConnectedProbe(int argc, char** argv, int seconds) {
+// Page 2 is shown with Trace on; any other page as it is.
+[[noreturn]] void RunConnectedProbe(int argc, char** argv, int seconds, int page) {
     plat::StartApplication(argc, argv);
     RegisterProgramClasses();
     if (!CreateMainWindow(&gProgramResources, plat::SW_SHOW)) std::_Exit(2);
     RunProgramLoop(std::chrono::seconds(20), [] { return gConnected && !gLinkIdle; });
-    SwitchPage(PAGE_MAF_EMULATION);
-    gTraceOn = 1;
+    SwitchPage(page);
+    if (page == PAGE_MAF_EMULATION) gTraceOn = 1;
     RunProgramLoop(std::chrono::milliseconds(500), [] { return false; });
     Report("start");
     double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -130,5 +131,6 @@ void RunProbeIfAsked(int argc, char** argv) {
     if (argc < 2) return;
     if (std::strcmp(argv[1], "--probe-plain-window") == 0) RunPlainWindowProbe(argc, argv);
     if (std::strcmp(argv[1], "--probe-main-window") == 0) RunMainWindowProbe(argc, argv);
-    if (std::strcmp(argv[1], "--probe-connected") == 0 && argc > 2) RunConnectedProbe(argc, argv, std::atoi(argv[2]));
+    if (std::strcmp(argv[1], "--probe-connected") == 0 && argc > 2)
+        RunConnectedProbe(argc, argv, std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : PAGE_MAF_EMULATION);
 }

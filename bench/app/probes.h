@@ -6,10 +6,11 @@
 // - "--probe-main-window": the program's start-up (the window layer, the classes,
 //   CreateMainWindow with its port scan) up to the first paint of the main window;
 //   its exit code is the number of COM ports the scan found.
-// - "--probe-connected SECONDS": the connected program, page 2 shown and Trace on,
-//   run by its own loop for that many seconds; it reports "start" when the
-//   measurement begins and, at its end, "cpu=<all threads, s> thread=<main thread,
-//   s> wall=<s> connected=<1 when the link was connected at every message>".
+// - "--probe-connected SECONDS [PAGE]": the connected program, page 2 shown and
+//   Trace on (or the page given, as it is), run by its own loop for that many
+//   seconds; it reports "start" when the measurement begins and, at its end,
+//   "cpu=<all threads, s> thread=<main thread, s> wall=<s> connected=<1 when the
+//   link was connected at every message>".
 #pragma once
 
 // Runs the probe the arguments name and ends the process; returns when they name none.

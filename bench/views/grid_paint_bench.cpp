@@ -2,8 +2,10 @@
 // 713 x 485) with a busy picture: every cell a different value, a selection, visited
 // cells, live markers and both section graphs. It repaints at every 20-ms tick while
 // a unit is connected, so its goal is at most 1/40 of the tick ("tick_share" at most
-// 0.025, 0.5 ms). Beside it, in the same run, a window of the same size whose paint
-// only fills its surface ("x_fill": the paint's cost as a multiple of that fill).
+// 0.025, 0.5 ms). The tick's repaint draws again only the cells whose value or colour
+// changed; "full_paint_ms" is a paint of every cell, as after an erase. Beside them,
+// in the same run, a window of the same size whose paint only fills its surface
+// ("x_fill": the repaint's cost as a multiple of that fill).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -111,6 +113,13 @@ void BM_MapEditPaint(benchmark::State& state) {
     for (auto _ : state) PaintOnce(w.editor);
     double fill = SecondsOf([&] { PaintOnce(w.fill); }, 200);
     double paint = SecondsOf([&] { PaintOnce(w.editor); }, 200);
+    double full = SecondsOf(
+        [&] {
+            plat::ReleaseDC(w.editor, plat::GetDC(w.editor));  // the image may have changed: every cell
+            PaintOnce(w.editor);
+        },
+        200);
+    state.counters["full_paint_ms"] = full * 1000.0;
     state.counters["tick_share"] = paint / kTickSeconds;
     state.counters["x_fill"] = paint / fill;
     state.counters["fill_ms"] = fill * 1000.0;

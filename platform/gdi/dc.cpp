@@ -54,15 +54,23 @@ void detail::FreeDc(Hdc dc) {
     if (!IsLiveDc(dc)) return;
     EndPainter(dc);
     LiveDcs().erase(dc);
+    if (gLastLiveDc == dc) gLastLiveDc = nullptr;
     delete dc;
 }
 
-bool detail::IsLiveDc(Hdc dc) {
-    return dc != nullptr && LiveDcs().count(dc) != 0;
+Hdc detail::gLastLiveDc = nullptr;
+
+bool detail::LooksUpLiveDc(Hdc dc) {
+    if (LiveDcs().count(dc) == 0) return false;
+    gLastLiveDc = dc;
+    return true;
 }
 
+// A painter may move the image's pixels (it detaches a shared image): the line target
+// is made again after it.
 QPainter* detail::PainterOf(Hdc dc) {
     if (dc->painter == nullptr) {
+        dc->lines.ready = false;
         QRect drawable = DrawableRect(dc);  // first: it makes a bitmap's pixels
         dc->painter = new QPainter(dc->image);
         dc->painter->setRenderHint(QPainter::Antialiasing, false);
@@ -81,7 +89,9 @@ void detail::EndPainter(Hdc dc) {
 
 void detail::EndPaintersOn(const QImage* image) {
     for (Hdc dc : LiveDcs()) {
-        if (dc->image == image) EndPainter(dc);
+        if (dc->image != image) continue;
+        EndPainter(dc);
+        dc->lines.ready = false;
     }
 }
 

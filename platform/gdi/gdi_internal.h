@@ -85,6 +85,20 @@ void EnsureBitmapPixels(BitmapImpl* bitmap);
 
 namespace plat {
 
+// What a memory context's one-pixel lines need, kept from one line to the next
+// (lines.cpp) so that a line costs what its pixels cost: the bitmap's pixels and
+// their stride, the drawable rectangle and the pen. Forgotten (ready false) whenever
+// any of them may change: a pen or a bitmap selected, a painter begun on the image,
+// the image about to change (EndPaintersOn).
+struct LineTarget {
+    bool ready = false;
+    bool thin = false;  // a one-pixel pen: the lines go straight into the pixels
+    QRgb* pixels = nullptr;
+    qsizetype stride = 0;                            // in pixels
+    int left = 0, top = 0, right = -1, bottom = -1;  // the drawable rectangle, both ends included
+    QRgb rgb = 0;
+};
+
 struct DcObject {
     QImage* image = nullptr;
     detail::Window* window = nullptr;  // a window's context
@@ -99,6 +113,7 @@ struct DcObject {
     QPoint position;
     QRect clip;  // in image coordinates; empty clips everything
     QPainter* painter = nullptr;
+    LineTarget lines;
 };
 
 }  // namespace plat
@@ -123,11 +138,19 @@ FontImpl* DefaultControlFont();
 // Contexts (dc.cpp).
 Hdc NewWindowDc(Window* window, const QRect& clip);
 void FreeDc(Hdc dc);
-bool IsLiveDc(Hdc dc);
+// Whether the handle names a context that exists. The context last found live is
+// kept, so that a painter drawing with one context call after call is spared the
+// look-up.
+extern Hdc gLastLiveDc;
+bool LooksUpLiveDc(Hdc dc);
+inline bool IsLiveDc(Hdc dc) {
+    return dc != nullptr && (dc == gLastLiveDc || LooksUpLiveDc(dc));
+}
 // A painter on the context's image, begun on first use and ended with the context.
 QPainter* PainterOf(Hdc dc);
 void EndPainter(Hdc dc);
-// Ends the painters of every context drawing into this image (before it changes).
+// Ends the painters of every context drawing into this image, and has them forget
+// their line target (before the image changes).
 void EndPaintersOn(const QImage* image);
 // Makes the pixels of the context's bitmap or window surface when it has none yet.
 void EnsurePixels(Hdc dc);

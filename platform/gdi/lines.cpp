@@ -1,5 +1,8 @@
 // Lines: our own one-pixel line drawing straight into the image, which leaves out
-// the end pixel, and wide pens with round ends through the painter.
+// the end pixel, and wide pens with round ends through the painter. A memory context
+// keeps what its one-pixel lines need (its line target), so that a chain of lines
+// such as a plot's curve costs what its pixels cost; a line that lies inside the
+// drawable rectangle, as nearly all do, is drawn without a test per pixel.
 #include <QPainter>
 #include <QPen>
 
@@ -16,6 +19,13 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
+// Where a one-pixel line goes: the pixels, their stride and the rectangle drawn into.
+struct Target {
+    QRgb* pixels;
+    qsizetype stride;
+    QRect clip;
+};
+
 struct LineSteps {
     int64_t major0, minor0;  // start point on the two axes
     int64_t majorStep, minorStep;
@@ -26,22 +36,20 @@ struct LineSteps {
 // Steps i = first..last of the line on the image, as pixels whose minor coordinate is
 // start + round(i * dMinor / n), an exact half rounded back towards the start.
 template <bool XMajor>
-void Plot(QImage* image, const QRect& clip, const LineSteps& s, int64_t first, int64_t last, QRgb rgb) {
-    uchar* bits = image->bits();
-    const int64_t stride = image->bytesPerLine();
+void Plot(const Target& t, const LineSteps& s, int64_t first, int64_t last, QRgb rgb) {
     const int64_t twoN = 2 * s.n;
     Wide start = Wide(2) * first * s.dMinor + s.n - 1;
     int64_t m = static_cast<int64_t>(start / twoN);
     int64_t e = static_cast<int64_t>(start - Wide(m) * twoN);
-    const int64_t minLo = XMajor ? clip.top() : clip.left();
-    const int64_t minHi = XMajor ? clip.bottom() : clip.right();
+    const int64_t minLo = XMajor ? t.clip.top() : t.clip.left();
+    const int64_t minHi = XMajor ? t.clip.bottom() : t.clip.right();
     int64_t major = s.major0 + s.majorStep * first;
     for (int64_t i = first; i <= last; ++i, major += s.majorStep) {
         int64_t minor = s.minor0 + s.minorStep * m;
         if (minor >= minLo && minor <= minHi) {
             int64_t x = XMajor ? major : minor;
             int64_t y = XMajor ? minor : major;
-            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+            t.pixels[y * t.stride + x] = rgb;
         }
         e += 2 * s.dMinor;
         if (e >= twoN) {
@@ -62,9 +70,9 @@ QRect Spanned(QPoint a, QPoint b, int margin) {
     return QRect(QPoint(low(a.x(), b.x()), low(a.y(), b.y())), QPoint(high(a.x(), b.x()), high(a.y(), b.y())));
 }
 
-void DrawThinLine(Hdc dc, QPoint from, QPoint to, QRgb rgb) {
-    QRect clip = DrawableRect(dc);
-    if (clip.isEmpty()) return;
+// Any line, its far parts cut away: only the steps whose major coordinate lies
+// inside the clip are walked.
+void DrawClippedThinLine(const Target& t, QPoint from, QPoint to, QRgb rgb) {
     int64_t dx = int64_t{to.x()} - from.x();
     int64_t dy = int64_t{to.y()} - from.y();
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -78,20 +86,85 @@ void DrawThinLine(Hdc dc, QPoint from, QPoint to, QRgb rgb) {
     s.dMinor = std::llabs(dMinor);
     s.majorStep = dMajor > 0 ? 1 : -1;
     s.minorStep = dMinor >= 0 ? 1 : -1;
-    // Only the steps whose major coordinate lies inside the clip are walked.
-    int64_t lo = xMajor ? clip.left() : clip.top();
-    int64_t hi = xMajor ? clip.right() : clip.bottom();
+    int64_t lo = xMajor ? t.clip.left() : t.clip.top();
+    int64_t hi = xMajor ? t.clip.right() : t.clip.bottom();
     int64_t first = s.majorStep > 0 ? lo - s.major0 : s.major0 - hi;
     int64_t last = s.majorStep > 0 ? hi - s.major0 : s.major0 - lo;
     first = std::max<int64_t>(first, 0);
     last = std::min<int64_t>(last, s.n - 1);
     if (first > last) return;
     if (xMajor) {
-        Plot<true>(dc->image, clip, s, first, last, rgb);
+        Plot<true>(t, s, first, last, rgb);
     } else {
-        Plot<false>(dc->image, clip, s, first, last, rgb);
+        Plot<false>(t, s, first, last, rgb);
     }
-    if (dc->window != nullptr) NoteDrawn(dc, Spanned(from, to, 0).intersected(clip));
+}
+
+// A line whose two ends lie inside the clip, so every pixel of it does: the same
+// pixels as above, stepped with the error term alone.
+void DrawInsideThinLine(const Target& t, QPoint from, QPoint to, QRgb rgb) {
+    const int dx = to.x() - from.x(), dy = to.y() - from.y();
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    QRgb* p = t.pixels + from.y() * t.stride + from.x();
+    const qsizetype xStep = dx > 0 ? 1 : -1, yStep = dy > 0 ? t.stride : -t.stride;
+    if (ady == 0) {
+        for (int i = 0; i < adx; ++i, p += xStep) *p = rgb;
+        return;
+    }
+    if (adx == 0) {
+        for (int i = 0; i < ady; ++i, p += yStep) *p = rgb;
+        return;
+    }
+    const bool xMajor = adx >= ady;
+    const int n = xMajor ? adx : ady, dMinor = xMajor ? ady : adx;
+    const qsizetype majorStep = xMajor ? xStep : yStep, minorStep = xMajor ? yStep : xStep;
+    int e = n - 1;
+    for (int i = 0; i < n; ++i, p += majorStep) {
+        *p = rgb;
+        e += 2 * dMinor;
+        if (e >= 2 * n) {
+            e -= 2 * n;
+            p += minorStep;
+        }
+    }
+}
+
+bool Inside(const QRect& clip, QPoint p) {
+    return p.x() >= clip.left() && p.x() <= clip.right() && p.y() >= clip.top() && p.y() <= clip.bottom();
+}
+
+void DrawThinLine(const Target& t, QPoint from, QPoint to, QRgb rgb) {
+    if (Inside(t.clip, from) && Inside(t.clip, to)) {
+        DrawInsideThinLine(t, from, to, rgb);
+    } else {
+        DrawClippedThinLine(t, from, to, rgb);
+    }
+}
+
+// The context's image as a line target, its pixels made first.
+Target TargetOf(Hdc dc) {
+    QRect clip = DrawableRect(dc);
+    if (clip.isEmpty()) return Target{nullptr, 0, clip};
+    return Target{reinterpret_cast<QRgb*>(dc->image->bits()), dc->image->bytesPerLine() / qsizetype{sizeof(QRgb)},
+                  clip};
+}
+
+// A memory context's line target, made again after anything it holds may have changed.
+const LineTarget& LinesOf(Hdc dc) {
+    LineTarget& lines = dc->lines;
+    if (lines.ready) return lines;
+    const PenImpl* pen = dc->pen;
+    Target t = TargetOf(dc);
+    lines.thin = pen != nullptr && pen->style != PS_NULL && pen->width <= 1 && t.pixels != nullptr;
+    lines.pixels = t.pixels;
+    lines.stride = t.stride;
+    lines.left = t.clip.left();
+    lines.top = t.clip.top();
+    lines.right = t.clip.right();
+    lines.bottom = t.clip.bottom();
+    lines.rgb = pen != nullptr ? pen->rgb : 0;
+    lines.ready = true;
+    return lines;
 }
 
 void DrawWideLine(Hdc dc, QPoint from, QPoint to, const PenImpl* pen) {
@@ -101,6 +174,33 @@ void DrawWideLine(Hdc dc, QPoint from, QPoint to, const PenImpl* pen) {
     NoteDrawn(dc, Spanned(from, to, pen->width + 1).intersected(DrawableRect(dc)));
 }
 
+// A window's context lives for one paint, and its image may share its pixels with
+// what the screen shows: it is looked at afresh for each line, and each line tells the
+// window what it drew.
+void DrawWindowLine(Hdc dc, QPoint from, QPoint to) {
+    const PenImpl* pen = dc->pen;
+    if (pen == nullptr || pen->style == PS_NULL) return;
+    if (pen->width > 1) {
+        DrawWideLine(dc, from, to, pen);
+        return;
+    }
+    Target t = TargetOf(dc);
+    if (t.pixels == nullptr) return;
+    DrawThinLine(t, from, to, pen->rgb);
+    NoteDrawn(dc, Spanned(from, to, 0).intersected(t.clip));
+}
+
+void DrawMemoryLine(Hdc dc, QPoint from, QPoint to) {
+    const LineTarget& lines = LinesOf(dc);
+    if (lines.thin) {
+        Target t{lines.pixels, lines.stride, QRect(QPoint(lines.left, lines.top), QPoint(lines.right, lines.bottom))};
+        DrawThinLine(t, from, to, lines.rgb);
+        return;
+    }
+    const PenImpl* pen = dc->pen;
+    if (pen != nullptr && pen->style != PS_NULL && pen->width > 1) DrawWideLine(dc, from, to, pen);
+}
+
 }  // namespace
 
 int LineTo(Hdc dc, int x, int y) {
@@ -108,12 +208,11 @@ int LineTo(Hdc dc, int x, int y) {
     QPoint from = dc->position;
     QPoint to(x, y);
     dc->position = to;
-    const PenImpl* pen = dc->pen;
-    if (pen == nullptr || pen->style == PS_NULL || from == to) return 1;
-    if (pen->width <= 1) {
-        DrawThinLine(dc, from, to, pen->rgb);
+    if (from == to) return 1;
+    if (dc->window != nullptr) {
+        DrawWindowLine(dc, from, to);
     } else {
-        DrawWideLine(dc, from, to, pen);
+        DrawMemoryLine(dc, from, to);
     }
     return 1;
 }

@@ -89,6 +89,7 @@ Hgdiobj SelectObject(Hdc dc, Hgdiobj object) {
     if (PenImpl* pen = AsPen(object)) {
         previous = dc->pen;
         dc->pen = pen;
+        dc->lines.ready = false;
     } else if (BrushImpl* brush = AsBrush(object)) {
         previous = dc->brush;
         dc->brush = brush;
@@ -103,6 +104,7 @@ Hgdiobj SelectObject(Hdc dc, Hgdiobj object) {
         dc->bitmap = bitmap;
         dc->image = &bitmap->image;
         dc->clip = QRect(QPoint(0, 0), bitmap->size);
+        dc->lines.ready = false;
     }
     return previous;
 }

@@ -94,6 +94,7 @@ void detail::MakeSurfacePixels(Window* window) {
 // that only ever shows its background (the main window) never needs any.
 void detail::ResetSurface(Window* window) {
     EndPaintersOn(&window->surface);
+    window->imageChanges++;
     window->shown = QImage();  // the fill below then writes the surface's own pixels
     window->surfaceSize = window->widget->size();
     window->blankColour = kUncoveredGrey;
@@ -108,12 +109,14 @@ void detail::ResetSurface(Window* window) {
 void detail::ResizeSurface(Window* window, int width, int height) {
     if (!OnScreen(window)) {
         EndPaintersOn(&window->surface);
+        window->imageChanges++;
         window->surface = QImage();
         window->surfaceSize = QSize();
         MatchShownImage(window);
         return;
     }
     if (window->surfaceSize == QSize(width, height)) return;
+    window->imageChanges++;
     QRect old = SurfaceRect(window);
     window->surfaceSize = QSize(width, height);
     if (!window->surface.isNull()) KeepPixelsResized(window);
@@ -183,6 +186,7 @@ Hdc BeginPaint(Hwnd hwnd, PaintStruct* paint) {
     paint->dc = dc;
     paint->paint = ToRect(area);
     paint->erase = 0;
+    if (erase) window->imageChanges++;
     if (erase) paint->erase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<uintptr_t>(dc), 0) == 0 ? 1 : 0;
     return dc;
 }
@@ -204,6 +208,7 @@ Hdc GetDC(Hwnd hwnd) {
 int ReleaseDC(Hwnd hwnd, Hdc dc) {
     if (!IsLiveDc(dc)) return 0;
     Window* window = dc->window;
+    if (window != nullptr) window->imageChanges++;
     FreeDc(dc);
     if (window != nullptr && FromHandle(hwnd) == window) ShowDrawnTiles(window);
     return 1;
@@ -215,6 +220,11 @@ int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase) {
     QRect whole = window->kind == Kind::Custom ? SurfaceRect(window) : window->widget->rect();
     MarkInvalid(window, rect != nullptr ? FromRect(*rect) : whole, erase != 0);
     return 1;
+}
+
+uint32_t GetImageChangeCount(Hwnd hwnd) {
+    Window* window = FromHandle(hwnd);
+    return window != nullptr ? window->imageChanges : 0;
 }
 
 int UpdateWindow(Hwnd hwnd) {

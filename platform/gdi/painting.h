@@ -31,6 +31,11 @@
 //   whenever that changes. InvalidateRect and UpdateWindow leave it alone.
 // - GetDC gives a context on the whole image; ReleaseDC shows what was drawn, as
 //   EndPaint does.
+// - GetImageChangeCount counts what may have changed a window's image other than its
+//   own paints: the image starting again or changing size, an erase message sent by
+//   BeginPaint, a context of GetDC released. While it stays the same, the image holds
+//   exactly what the window's paints drew, so a painter that remembers what it drew
+//   may leave out what would come out the same.
 #pragma once
 
 #include "platform/gdi/gdi.h"
@@ -49,6 +54,7 @@ int EndPaint(Hwnd hwnd, const PaintStruct* paint);
 Hdc GetDC(Hwnd hwnd);
 int ReleaseDC(Hwnd hwnd, Hdc dc);
 int InvalidateRect(Hwnd hwnd, const Rect* rect, int erase);
+uint32_t GetImageChangeCount(Hwnd hwnd);
 int UpdateWindow(Hwnd hwnd);
 
 }  // namespace plat

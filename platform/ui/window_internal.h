@@ -52,6 +52,9 @@ struct Window {
     std::vector<uint64_t> drawnTiles;
     int tileWidth = 0;
     std::vector<QRect> changedTiles;  // kept from one showing to the next
+    // Counts what may have changed the surface other than the window's own paints
+    // (GetImageChangeCount).
+    uint32_t imageChanges = 0;
     bool invalid = false;
     bool erasePending = false;
     QRect dirty;

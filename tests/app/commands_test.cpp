@@ -8,7 +8,6 @@
 
 #include "app/commands.h"
 #include "app/page_tables.h"
-#include "app/recording_and_firmware.h"
 #include "app/services/status_lines.h"
 #include "command_fixture.h"
 #include "link/serial_port.h"
@@ -458,17 +457,24 @@ TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
     EXPECT_GT(gSensors.knockCalibration[5], 0);
     EXPECT_EQ(gSensors.knockCalibration[4], 0);
     SwitchPage(PAGE_LOG_VIEWER);
-    gLogSelFirst = 100;
-    gLogSelLast = 199;
+    // The viewer derives the selection from its two columns at every message: with 300
+    // records over 740 columns, column 247 is record 100 and column 491 record 199.
+    gLogAnchorX = 247;
+    gLogCursorX = 491;
     PressCtrlShift('C');
     EXPECT_EQ(gLogCount, 100);
     EXPECT_EQ(gLogRecords[0].speed, 100);
     gLogCount = 0;
 }
 
+// Cancelling the firmware dialog still ends as every update does.
 TEST_F(Commands, FirmwareCommandLeavesThePortClosedAndTheNormalTimeouts) {
     SetStatusLine(STATUS_ACTIVITY_LINE, "COM3: FAILED");
     gCommTimeouts = COMM_TIMEOUTS_FIRMWARE;
+    WhileRunning([] {
+        if (plat::GetActiveModalKind() != plat::MODAL_FILE_DIALOG) return false;
+        return plat::CloseActiveModal(plat::IDCANCEL) == 1;
+    });
     RunMenuCommand(ID_UPDATE_FIRMWARE);
     EXPECT_EQ(gComHandle, 0);
     EXPECT_STREQ(GetStatusLine(STATUS_ACTIVITY_LINE), "");

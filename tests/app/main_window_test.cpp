@@ -136,6 +136,7 @@ const StatusText kStatusTexts[] = {
     {STATUS_ACTIVITY_LINE, "(update: step 1...)"},
     {STATUS_ACTIVITY_LINE, "(update: step 2...)"},
     {STATUS_ACTIVITY_LINE, "(update:  100%)"},
+    {STATUS_ACTIVITY_LINE, "(default.log not saved)"},
 };
 
 // The columns and rows that hold the text's black pixels.

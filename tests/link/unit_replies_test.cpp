@@ -93,11 +93,46 @@ TEST_F(UnitLink, FirmwareCommandsAnswerWithStatus) {
         ASSERT_EQ(SendCommandWithData(CMD_FW_BLOCK, 0, block.data(), 1024), 1);
         EXPECT_EQ(AwaitStatus(), attempt <= 3 ? 1 : 0) << "attempt " << attempt;
     }
+    faults = unitsim::Faults{};
+    faults.refuseBlock = 5;
+    faults.refuseBlockTimes = 2;
+    sim_.SetFaults(faults);
+    const int statuses[][2] = {{5, 1}, {4, 0}, {5, 1}, {5, 0}, {5, 0}};
+    for (const auto& [index, status] : statuses) {
+        ASSERT_EQ(SendCommandWithData(CMD_FW_BLOCK, static_cast<uint8_t>(index), block.data(), 1024), 1);
+        EXPECT_EQ(AwaitStatus(), status) << "block " << index << ": only block 5 is refused, twice";
+    }
     unitsim::FirmwareState fw = sim_.Firmware();
     EXPECT_EQ(fw.header, header);
     EXPECT_EQ(fw.blockWrites[0], 1);
+    EXPECT_EQ(fw.blockWrites[4], 1);
+    EXPECT_EQ(fw.blockWrites[5], 2);
     EXPECT_EQ(fw.blockWrites[61], 1);
     EXPECT_EQ(Bytes(fw.image.begin() + 61 * 1024, fw.image.end()), block);
+}
+
+// A stream asked to fall silent sends that many frames of the given ones, in turn;
+// a new start streams again. Frames are waited for, not timed.
+TEST_F(UnitLink, StreamPlaysGivenFramesThenFallsSilent) {
+    std::vector<std::array<uint8_t, 24>> frames(3);
+    for (size_t k = 0; k < frames.size(); k++) frames[k].fill(static_cast<uint8_t>(0x30 + k));
+    sim_.SetLiveFrames(frames);
+    unitsim::Faults faults;
+    faults.streamStopAfter = 5;
+    sim_.SetFaults(faults);
+    sim_.SetStreamStartDelay(50000);
+    for (int start = 0; start < 2; start++) {
+        ASSERT_EQ(SendCommand(CMD_START_STREAM, 0), 1);
+        std::vector<uint8_t> firsts;
+        EXPECT_TRUE(WaitUntil([&] {
+            if (ReceiveStreamFrame(24)) firsts.push_back(gPacketBuffer[0]);
+            return firsts.size() >= 5;
+        }));
+        EXPECT_TRUE(WaitUntil([&] { return sim_.StreamFrameCount() == 5; }));
+        EXPECT_EQ(firsts, (std::vector<uint8_t>{0x30, 0x31, 0x32, 0x30, 0x31})) << "start " << start;
+        EXPECT_EQ(ReceiveStreamFrame(24), 0) << "silent after five frames";
+        sim_.SetLiveFrames(frames);
+    }
 }
 
 // Each fault against identity exchanges: does the reply get through one receive? A

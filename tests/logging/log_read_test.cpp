@@ -22,8 +22,8 @@ protected:
 
 // The two records of the version fixtures, all fifteen columns.
 const LogRecord kVersionRecords[2] = {
-    {1000, 30, -0.5f, 1.1f, 1.2f, 10.0f, 20, 14.7f, 12.5f, 20.0f, 0, 0, 3.0f, 0.25f, 1, 40, 15.5f, 0},
-    {2000, 60, 0.75f, 2.2f, 2.4f, 50.0f, 25, 12.5f, 45.0f, 40.0f, 0, 0, -6.0f, 0.5f, 9, 80, 8.25f, 0},
+    {1000, 30, -0.5f, 1.1f, 1.2f, 10.0f, 20, 14.7f, 12.5f, 20.0f, 0, 0, 3.0f, 0.25f, 1, 40, 15.5f, 0, 0.0f, 0},
+    {2000, 60, 0.75f, 2.2f, 2.4f, 50.0f, 25, 12.5f, 45.0f, 40.0f, 0, 0, -6.0f, 0.5f, 9, 80, 8.25f, 0, 0.0f, 0},
 };
 
 void ExpectRecord(const LogRecord& r, const LogRecord& e, int columns) {
@@ -49,8 +49,10 @@ std::string Flattened(const std::string& text) {
     std::string out;
     for (char c : text) {
         bool space = c == ' ' || c == '\r' || c == '\n';
-        if (!space) out += c;
-        else if (!out.empty() && out.back() != ' ' && out.back() != '\t') out += (out.size() % 2 ? '\t' : ' ');
+        if (!space)
+            out += c;
+        else if (!out.empty() && out.back() != ' ' && out.back() != '\t')
+            out += (out.size() % 2 ? '\t' : ' ');
     }
     return out;
 }
@@ -68,7 +70,7 @@ TEST_F(LogRead, VersionWordSelectsTheLayout) {
         ASSERT_FALSE(text.empty());
         for (const std::string& variant : {text, Flattened(text)}) {
             // Stale values everywhere, so a column left unset would show.
-            for (LogRecord& r : gLogRecords) r = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+            for (LogRecord& r : gLogRecords) r = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
             gLogIsMdl = 1;
             switchCalls = 0;
             Read(variant);
@@ -85,8 +87,9 @@ TEST_F(LogRead, VersionWordSelectsTheLayout) {
 
 TEST_F(LogRead, OnlyTheExactVersionWordsAreKnown) {
     // "5.00" is not "5.0": the eleven-word layout, so fifteen words make a record and a bit.
-    Read("MAGIC 5.00 a b c d e f g h i j k "
-         "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
+    Read(
+        "MAGIC 5.00 a b c d e f g h i j k "
+        "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
     ASSERT_EQ(gLogCount, 2);
     EXPECT_EQ(gLogRecords[0].rpm, 1);
     EXPECT_FLOAT_EQ(gLogRecords[0].knock, 11.0f);

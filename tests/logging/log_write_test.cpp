@@ -19,12 +19,12 @@ class LogWrite : public LogTest {};
 // The records that tests/fixtures/logs/written.log holds; the third one is wider
 // than every column's width.
 void StoreWrittenRecords() {
-    gLogRecords[0] = {850,  0,    -0.62f, 1.05f, 1.2f,  0.0f, 25, 14.7f, 2.5f,
-                      0.0f, 9.5f, 7.5f,   0.0f,  0.12f, 0,    12, 10.5f, 3.0f};
-    gLogRecords[1] = {3500,  87, 0.85f, 3.41f,  3.75f, 64.3f, -7,  11.8f,  55.5f,
-                      33.3f, 0,  0,     -12.6f, 1.07f, 5,     140, -2.25f, 0};
-    gLogRecords[2] = {123456, 1234, 12.345678f, 5.0f,   0.004f, 100.0f, 1000, 9.99f,    100.0f,
-                      99.9f,  0,    0,          150.0f, 4.99f,  15,     -1,   123.456f, 0};
+    gLogRecords[0] = {850,  0,    -0.62f, 1.05f, 1.2f, 0.0f, 25,    14.7f, 2.5f, 0.0f,
+                      9.5f, 7.5f, 0.0f,   0.12f, 0,    12,   10.5f, 3.0f,  0.0f, 0};
+    gLogRecords[1] = {3500, 87, 0.85f,  3.41f, 3.75f, 64.3f, -7,     11.8f, 55.5f, 33.3f,
+                      0,    0,  -12.6f, 1.07f, 5,     140,   -2.25f, 0,     0.0f,  0};
+    gLogRecords[2] = {123456, 1234, 12.345678f, 5.0f,  0.004f, 100.0f, 1000,     9.99f, 100.0f, 99.9f,
+                      0,      0,    150.0f,     4.99f, 15,     -1,     123.456f, 0,     0.0f,   0};
     gLogCount = 3;
 }
 
@@ -88,6 +88,8 @@ TEST_F(LogWrite, WrittenLogReadsBackToThePrintedPrecision) {
                           i % 16,
                           20 * i,
                           12.5f - f,
+                          0,
+                          0.0f,
                           0};
     }
     gLogCount = 5;

@@ -26,7 +26,7 @@ struct MdlExpected {
 };
 
 TEST_F(MdlRead, SixColumnsMapOntoTheRecord) {
-    for (LogRecord& r : gLogRecords) r = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+    for (LogRecord& r : gLogRecords) r = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
     ReadMdlFile(Fixture("sample.mdl").c_str());
     ASSERT_EQ(gLogCount, 3);
     EXPECT_EQ(gLogIsMdl, 1);
@@ -62,8 +62,9 @@ TEST_F(MdlRead, SixColumnsMapOntoTheRecord) {
 }
 
 TEST_F(MdlRead, NothingIsSmoothed) {
-    Read("0 100 0 0 0 0\n0 100 0 0 0 0\n0 100 0 0 0 0\n5 400 0 0 0 0\n"
-         "0 100 0 0 0 0\n0 100 0 0 0 0\n0 100 0 0 0 0\n0 100 0 0 0 0\n");
+    Read(
+        "0 100 0 0 0 0\n0 100 0 0 0 0\n0 100 0 0 0 0\n5 400 0 0 0 0\n"
+        "0 100 0 0 0 0\n0 100 0 0 0 0\n0 100 0 0 0 0\n0 100 0 0 0 0\n");
     ASSERT_EQ(gLogCount, 8);
     EXPECT_EQ(gLogRecords[3].boost, 2.99999991f);  // 400 x 0.0099999998 - 1
     EXPECT_EQ(gLogRecords[3].injDuty, 5.0f);

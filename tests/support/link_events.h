@@ -1,6 +1,7 @@
 // What the link showed and how long it paused, in order: "C:text" and "A:text" for
 // each text written to the connection and the activity line, "pause N" for each
-// Sleep of N ms. The pauses are read, not timed, so they hold on a loaded machine.
+// Sleep of N ms, and what a test notes itself. The pauses are read, not timed, so
+// they hold on a loaded machine.
 #pragma once
 
 #include <string>
@@ -23,6 +24,11 @@ public:
     }
     LinkEvents(const LinkEvents&) = delete;
     LinkEvents& operator=(const LinkEvents&) = delete;
+
+    // Notes an event of the test's own (a window hook called) in its place.
+    static void Note(const std::string& event) {
+        if (sEvents) sEvents->push_back(event);
+    }
 
     const std::vector<std::string>& All() const { return events_; }
     void Clear() { events_.clear(); }

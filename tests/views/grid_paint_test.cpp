@@ -2,8 +2,11 @@
 // for the e-map window (W = 713, H = 485, 24 rows): grid lines without their end
 // pixels, column and row labels, cell texts right-aligned five pixels left of their
 // column's line, cell colours by rule, the vertical axis title, the strips the
-// markers sit in, and the erase counter.
+// markers sit in, and the erase counter; and that a paint which leaves out the cells
+// it drew before as they are shows exactly what a paint of every cell shows.
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "grid_fixture.h"
 
@@ -214,6 +217,42 @@ TEST_F(GridPaint, EachEraseTakesOneFromTheCounterAndNoneIsMadeAtZero) {
     }
     RedrawCurrentPage();
     EXPECT_EQ(gEraseCount, 0) << "the program's own repaints ask for no erase";
+}
+
+// Random edits of what the cells show (values, selection, visited marks, automapping
+// samples, the live markers under Trace); after each, the program's repaint, which
+// leaves out the cells it remembers, must equal a paint of every cell over it (the
+// released context tells the editor its image may have changed).
+TEST_F(GridPaint, APaintThatLeavesOutUnchangedCellsShowsWhatAFullPaintShows) {
+    std::mt19937 random(20261215);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int page : {PAGE_MAF_EMULATION, PAGE_FUEL_CORRECTION, PAGE_NOS_METHANOL}) {
+        ShowPage(page);
+        plat::Hwnd hwnd = gPageWindows[page][0];
+        gTraceOn = 1;
+        for (int step = 0; step < 60; step++) {
+            int row = pick(MAP_ROWS), column = pick(MAP_COLS);
+            switch (pick(5)) {
+            case 0: gEMap[row * MAP_COLS + column] = gFMap[row * MAP_COLS + column] =
+                        gMethMap[row * MAP_COLS + column] = static_cast<int16_t>(pick(3) == 0 ? 0 : pick(4096)); break;
+            case 1: Select(column, row % 12, pick(MAP_COLS), pick(12)); break;
+            case 2: MarkVisitedCell(row, column); break;
+            case 3: gAutomapCount[row * AUTOMAP_GRID_SIZE + column] = pick(2); break;
+            case 4:
+                gLiveFrame.rpm = static_cast<int16_t>(pick(11000));
+                gLiveFrame.mapRaw = static_cast<int16_t>(pick(4096));
+                gLiveFrame.throttleRaw = static_cast<int16_t>(pick(4096));
+                break;
+            }
+            plat::PixelImage remembered = Painted(hwnd);
+            plat::ReleaseDC(hwnd, plat::GetDC(hwnd));
+            plat::PixelImage full = Painted(hwnd);
+            ASSERT_EQ(remembered.pixels, full.pixels) << "page " << page << ", step " << step;
+        }
+        gTraceOn = 0;
+        ClearVisitedCells();
+        std::memset(gAutomapCount, 0, sizeof gAutomapCount);
+    }
 }
 
 }  // namespace

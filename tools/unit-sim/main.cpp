@@ -37,12 +37,15 @@ const char kUsage[] =
     "                       removed at the end, so TARNWICK_COM1=PATH stays right across restarts;\n"
     "                       an old link to a pseudo-terminal there is replaced, nothing else\n"
     "  --stream-interval US microseconds from one stream frame to the next\n"
+    "  --stream-stop N      each stream falls silent after N frames\n"
     "  --only-command HEX   the faults below (but --unplug-after) hit this command only\n"
     "  --silent             answer nothing\n"
     "  --noise HEXBYTES     send these bytes before each reply, e.g. 00ff13\n"
     "  --cut N              stop each reply after N bytes\n"
     "  --delay MS           wait before each reply\n"
     "  --refuse N           refuse the next N firmware status replies\n"
+    "  --refuse-block K     refuse firmware block K (0..61) ...\n"
+    "  --refuse-times N     ... the first N times it comes (default 1)\n"
     "  --unplug-after N     vanish after answering N requests\n"
     "  --verbose            print each request received\n";
 
@@ -108,6 +111,9 @@ bool TakeValueOption(const char* name, const char* value, Setup* setup) {
     if (is("--cut")) return ParseNumber(value, 10, 0, 100000, &o.faults.cutAfter);
     if (is("--delay")) return ParseNumber(value, 10, 0, 100000, &o.faults.delayMs);
     if (is("--refuse")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseStatus);
+    if (is("--refuse-block")) return ParseNumber(value, 10, 0, 61, &o.faults.refuseBlock);
+    if (is("--refuse-times")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseBlockTimes);
+    if (is("--stream-stop")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.streamStopAfter);
     if (is("--unplug-after")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.unplugAfter);
     if (is("--link")) {
         setup->link = value;
@@ -130,6 +136,7 @@ bool TakeFlagOption(const char* name, Setup* setup) {
 
 bool ParseArguments(int argc, char** argv, Setup* setup) {
     setup->options.pace = true;
+    setup->options.faults.refuseBlockTimes = 1;  // no block is refused until one is named
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return false;
         if (TakeFlagOption(argv[i], setup)) continue;

@@ -60,6 +60,10 @@ uint8_t StatusFor(UnitSim::State& s, const Request& r) {
         faults.refuseStatus--;
         return REFUSED;
     }
+    if (r.command == FW_BLOCK && r.argument == faults.refuseBlock && faults.refuseBlockTimes > 0) {
+        faults.refuseBlockTimes--;
+        return REFUSED;
+    }
     return FirmwareStatus(s.firmware, r);
 }
 
@@ -109,8 +113,9 @@ void InitFirmwareState(FirmwareState* firmware) {
 }
 
 std::vector<uint8_t> NextLiveFrame(UnitSim::State& s) {
-    if (s.heldFrame) {
-        s.lastFrame = *s.heldFrame;
+    if (!s.heldFrames.empty()) {
+        s.lastFrame = s.heldFrames[s.nextHeldFrame];
+        s.nextHeldFrame = (s.nextHeldFrame + 1) % s.heldFrames.size();
         return std::vector<uint8_t>(s.lastFrame.begin(), s.lastFrame.end());
     }
     Clock::time_point now = Clock::now();
@@ -134,7 +139,8 @@ std::optional<std::vector<uint8_t>> ActOnRequest(UnitSim::State& s, const Reques
     }
     if (r.command == START_STREAM) {
         s.streaming = true;
-        s.nextFrameAt = Clock::now();
+        s.streamFrames = 0;
+        s.nextFrameAt = Clock::now() + std::chrono::microseconds(s.options.streamStartDelayUs);
         return std::nullopt;
     }
     if (r.command >= FW_BEGIN && r.command <= FW_BLOCK) return std::vector<uint8_t>{StatusFor(s, r)};

@@ -17,6 +17,7 @@ constexpr int64_t READ_WAIT_US = 2000;
 constexpr int64_t WRITE_WAIT_US = 200000;
 constexpr auto PARTIAL_REQUEST_LIMIT = std::chrono::milliseconds(50);
 constexpr auto RAW_DELIVERY_LIMIT = std::chrono::milliseconds(200);
+constexpr uint8_t START_STREAM_COMMAND = 0x20;
 
 Clock::duration WireTime(size_t bytes) {
     std::chrono::duration<double, std::micro> wire(static_cast<double>(bytes) * BYTE_TIME_US);
@@ -133,12 +134,21 @@ void TakeByte(UnitSim::State& s, uint8_t byte, Clock::time_point now) {
     HandleRequest(s, request);
 }
 
+// A silent unit streams nothing, and a stream that fell silent as asked sends no
+// more frames. Called with the lock held.
+bool StreamSpent(const UnitSim::State& s) {
+    const Faults& faults = s.options.faults;
+    if (faults.silent && FaultsApply(faults, START_STREAM_COMMAND)) return true;
+    return faults.streamStopAfter >= 0 && s.streamFrames >= faults.streamStopAfter;
+}
+
 void SendStreamFrame(UnitSim::State& s) {
     std::vector<uint8_t> frame;
     bool pace = false;
     {
         std::lock_guard<std::mutex> hold(s.lock);
-        if (!s.streaming || Clock::now() < s.nextFrameAt) return;
+        if (!s.streaming || StreamSpent(s) || Clock::now() < s.nextFrameAt) return;
+        s.streamFrames++;
         frame = FrameReply(NextLiveFrame(s));
         pace = s.options.pace;
         s.nextFrameAt = std::max(s.nextFrameAt + microseconds(s.options.streamIntervalUs), Clock::now());
@@ -148,7 +158,7 @@ void SendStreamFrame(UnitSim::State& s) {
 
 int64_t ReadWait(UnitSim::State& s) {
     std::lock_guard<std::mutex> hold(s.lock);
-    if (!s.streaming) return READ_WAIT_US;
+    if (!s.streaming || StreamSpent(s)) return READ_WAIT_US;
     auto left = std::chrono::duration_cast<microseconds>(s.nextFrameAt - Clock::now()).count();
     return std::clamp<int64_t>(left, 0, READ_WAIT_US);
 }
@@ -235,6 +245,11 @@ void UnitSim::SetStreamInterval(int microsecondsApart) {
     state_->options.streamIntervalUs = microsecondsApart;
 }
 
+void UnitSim::SetStreamStartDelay(int microsecondsAfter) {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->options.streamStartDelayUs = microsecondsAfter;
+}
+
 void UnitSim::SetBlockImage(Block block, const void* bytes, size_t size) {
     std::lock_guard<std::mutex> hold(state_->lock);
     std::vector<uint8_t>& image = state_->images[block];
@@ -317,8 +332,18 @@ void UnitSim::ReplaceNextReply(const std::vector<uint8_t>& bytes) {
 }
 
 void UnitSim::SetLiveFrame(const std::optional<std::array<uint8_t, 24>>& frame) {
+    SetLiveFrames(frame ? std::vector<std::array<uint8_t, 24>>{*frame} : std::vector<std::array<uint8_t, 24>>{});
+}
+
+void UnitSim::SetLiveFrames(const std::vector<std::array<uint8_t, 24>>& frames) {
     std::lock_guard<std::mutex> hold(state_->lock);
-    state_->heldFrame = frame;
+    state_->heldFrames = frames;
+    state_->nextHeldFrame = 0;
+}
+
+int UnitSim::StreamFrameCount() const {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    return state_->streamFrames;
 }
 
 void UnitSim::Unplug() {

@@ -25,6 +25,8 @@
 //   a block (0x23, argument = index) is accepted only after a header and for
 //   indexes 0..61, and stored at its index. Anything else gets status 1. The
 //   identity request leaves update mode.
+// - A stream (0x20) starts with its first frame at once, or after the start delay
+//   asked for.
 // - While streaming, other requests are still answered between frames.
 // - "Unplugging" closes the pseudo-terminal: the program's port then reads and
 //   writes nothing, and the device path disappears.
@@ -64,11 +66,14 @@ struct Identity {
 struct Faults {
     // 0: silence, noise, cut and delay apply to every command; else only to this one.
     uint8_t onlyCommand = 0;
-    bool silent = false;            // answers nothing
+    bool silent = false;            // answers and streams nothing
     std::vector<uint8_t> noise;     // sent before each reply
     int cutAfter = -1;              // each reply stops after this many bytes; -1: whole
     int delayMs = 0;                // waits this long before each reply
     int refuseStatus = 0;           // the next N status replies (of onlyCommand) are 1
+    int refuseBlock = -1;           // the firmware block of this index is refused ...
+    int refuseBlockTimes = 0;       // ... the first N times it comes
+    int streamStopAfter = -1;       // each stream falls silent after N frames; -1: never
     int unplugAfter = -1;           // after answering N requests it is unplugged; -1: never
 };
 
@@ -77,6 +82,7 @@ struct Options {
     bool patternImages = false;     // start with PatternImage() instead of erased images
     bool pace = false;              // replies one byte per BYTE_TIME_US, requests take their wire time
     int streamIntervalUs = FRAME_WIRE_TIME_US;  // from one stream frame to the next
+    int streamStartDelayUs = 0;     // from the start request to the first frame
     Faults faults;
 };
 
@@ -116,6 +122,7 @@ public:
     void SetFaults(const Faults& faults);
     void SetPace(bool pace);
     void SetStreamInterval(int microseconds);
+    void SetStreamStartDelay(int microseconds);
 
     // A block image in the unit's wire form; a shorter image leaves the rest as it was.
     void SetBlockImage(Block block, const void* bytes, size_t size);
@@ -147,6 +154,11 @@ public:
     void ReplaceNextReply(const std::vector<uint8_t>& bytes);
     // Every live frame, polled or streamed, is this one; nothing: the engine's again.
     void SetLiveFrame(const std::optional<std::array<uint8_t, 24>>& frame);
+    // The live frames, polled or streamed, are these in turn, from the first again
+    // after the last; none: the engine's again.
+    void SetLiveFrames(const std::vector<std::array<uint8_t, 24>>& frames);
+    // Frames sent by the stream since its last start.
+    int StreamFrameCount() const;
     // Unplugs now (see above); returns once done.
     void Unplug();
 

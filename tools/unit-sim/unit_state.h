@@ -40,7 +40,9 @@ struct UnitSim::State {
     EngineModel engine;
     Clock::time_point engineTime;
     std::deque<std::vector<uint8_t>> replacements;
-    std::optional<std::array<uint8_t, LIVE_FRAME_SIZE>> heldFrame;
+    std::vector<std::array<uint8_t, LIVE_FRAME_SIZE>> heldFrames;
+    size_t nextHeldFrame = 0;
+    int streamFrames = 0;  // sent since the stream's start
 
     // The request being gathered; the answering thread's alone.
     std::vector<uint8_t> pending;

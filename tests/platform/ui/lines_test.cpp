@@ -112,6 +112,52 @@ TEST(LineTo, AWidePenDrawsBothEndsRoundedAndAsWideAsThePen) {
     DeleteObject(wide);
 }
 
+// A memory context keeps what its lines need between lines: every selection of a pen
+// or a bitmap, and a painter drawing in between, must still be followed by the next
+// line, and a deleted context draws nothing.
+TEST(LineTo, EachLineDrawsWithThePenAndBitmapSelectedAtThatMoment) {
+    Surface surface(20, 20);
+    Hdc dc = surface.dc();
+    Hpen blue = CreatePen(PS_SOLID, 0, 0xFF0000);
+    Hpen wide = CreatePen(PS_SOLID, 3, 0x00FF00);
+    MoveToEx(dc, 0, 2, nullptr);
+    LineTo(dc, 10, 2);
+    SelectObject(dc, blue);
+    LineTo(dc, 10, 12);
+    EXPECT_EQ(GetPixel(dc, 5, 2), kInk);
+    EXPECT_EQ(GetPixel(dc, 10, 7), 0xFF0000u) << "the pen selected between two lines";
+    SelectObject(dc, wide);
+    MoveToEx(dc, 2, 16, nullptr);
+    LineTo(dc, 8, 16);  // through the painter
+    SelectObject(dc, blue);
+    MoveToEx(dc, 15, 0, nullptr);
+    LineTo(dc, 15, 19);
+    EXPECT_EQ(GetPixel(dc, 5, 16), 0x00FF00u);
+    EXPECT_EQ(GetPixel(dc, 15, 10), 0xFF0000u) << "a thin line after the painter drew";
+    // Another bitmap: the lines go into it, and the first one keeps its pixels.
+    Hbitmap other = CreateCompatibleBitmap(dc, 20, 20);
+    Hgdiobj first = SelectObject(dc, other);
+    PatBlt(dc, 0, 0, 20, 20, WHITENESS);
+    MoveToEx(dc, 0, 5, nullptr);
+    LineTo(dc, 19, 5);
+    EXPECT_EQ(GetPixel(dc, 3, 5), 0xFF0000u);
+    EXPECT_EQ(GetPixel(dc, 5, 2), kPaper) << "not the first bitmap's line";
+    SelectObject(dc, first);
+    EXPECT_EQ(GetPixel(dc, 3, 5), kPaper) << "nothing went into the first bitmap";
+    EXPECT_EQ(GetPixel(dc, 5, 2), kInk);
+    // A deleted context is no context, even right after it drew.
+    Hdc gone = CreateCompatibleDC(nullptr);
+    SelectObject(gone, other);
+    MoveToEx(gone, 0, 0, nullptr);
+    EXPECT_EQ(LineTo(gone, 5, 5), 1);
+    DeleteDC(gone);
+    EXPECT_EQ(LineTo(gone, 9, 9), 0);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(other);
+    DeleteObject(blue);
+    DeleteObject(wide);
+}
+
 TEST(LineTo, ANullPenDrawsNothing) {
     Surface surface(10, 10, kInk);
     SelectObject(surface.dc(), GetStockObject(NULL_PEN));

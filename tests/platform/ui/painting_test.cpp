@@ -3,6 +3,7 @@
 // synchronous painting without processing other messages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,36 @@ TEST_F(Painting, ASizeChangeOfARedrawClassAsksForAWholeErase) {
     EXPECT_EQ(client.right, 260);
     EXPECT_EQ(client.bottom, 180);
     EXPECT_EQ(Pixel(250, 170), kWhite);
+}
+
+// The image change count stays while only the window's own paints draw, and moves
+// with each of the other things that can change its image.
+TEST_F(Painting, TheImageChangeCountMovesOnlyForWhatIsNotTheWindowsOwnPaint) {
+    fill_ = red_;
+    fillRect_ = Rect{0, 0, 50, 50};
+    Repaint(false);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool counts;
+    } cases[] = {
+        {"a paint without erase", [this] { Repaint(false); }, false},
+        {"a paint with erase", [this] { Repaint(true); }, true},
+        {"a context of GetDC released", [this] { ReleaseDC(canvas_, GetDC(canvas_)); }, true},
+        {"hidden and shown again",
+         [this] {
+             ShowWindow(canvas_, SW_HIDE);
+             ShowWindow(canvas_, SW_SHOW);
+             Repaint(false);
+         },
+         true},
+        {"a size change", [this] { MoveWindow(canvas_, 20, 20, 210, 150, 1); }, true},
+    };
+    for (const auto& c : cases) {
+        uint32_t before = GetImageChangeCount(canvas_);
+        c.step();
+        EXPECT_EQ(GetImageChangeCount(canvas_) != before, c.counts) << c.what;
+    }
 }
 
 }  // namespace
