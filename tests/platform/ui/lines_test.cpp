@@ -116,7 +116,7 @@ TEST(LineTo, AWidePenDrawsBothEndsRoundedAndAsWideAsThePen) {
 // or a bitmap, and a painter drawing in between, must still be followed by the next
 // line, and a deleted context draws nothing.
 TEST(LineTo, EachLineDrawsWithThePenAndBitmapSelectedAtThatMoment) {
-    Surface surface(20, 20);
+    Surface surface(20, 20, kInk);
     Hdc dc = surface.dc();
     Hpen blue = CreatePen(PS_SOLID, 0, 0xFF0000);
     Hpen wide = CreatePen(PS_SOLID, 3, 0x00FF00);
