@@ -104,11 +104,14 @@ protected:
     }
     // The loop until the program is connected to the unit. A reply that missed its
     // receive fails the attempt and, one port being a full pass, sends the link idle:
-    // "Connect" is pressed then, once the unit is done with what it was sent.
+    // "Connect" is pressed then, once the unit is done with all it was sent.
     void RunUntilConnected(unitsim::UnitSim& unit) {
         EXPECT_TRUE(RunLoopUntil(
             [&] {
-                if (gLinkIdle && unit.HandledCount() == unit.ReceivedCount()) ClickConnect();
+                if (gLinkIdle) {
+                    WaitOutUnit(unit, gComPortNumber);
+                    ClickConnect();
+                }
                 return gConnected == 1;
             },
             4 * EVENT_DEADLINE_MS));

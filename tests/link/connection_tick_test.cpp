@@ -420,6 +420,7 @@ TEST_F(Tick, ALateReplyIsNotTakenByTheNextAttempt) {
     unit.SetIdentity(second);
     unit.SetFaults(unitsim::Faults{});
     sTitles.clear();
+    ConnectLink();  // the next attempt at once, with the late reply in the device
     ConnectTo(unit);
     ASSERT_FALSE(sTitles.empty());
     EXPECT_EQ(sTitles.front(), "K4T serial# 02020202020202 HW.Ver:01 SW.Ver:01");

@@ -49,32 +49,18 @@ protected:
         ForgetSerialPorts();
     }
 
-    // The requests the program sent since event index first, by its status lines: an
-    // identity request per attempt, one per download step, three failed polls.
-    int RequestsSince(size_t first) const {
-        int n = 0;
-        for (size_t i = first; i < events_.All().size(); i++) {
-            const std::string& e = events_.All()[i];
-            n += e.rfind("C:Search COM", 0) == 0 || e.rfind("A:(downloading", 0) == 0;
-            n += e == "C:Disconnected" ? 3 : 0;
-        }
-        return n;
-    }
-
     // Identity attempts on the one port of the unit until `done` holds after one. A
     // reply that missed its receive fails the attempt and, one port being a full
     // pass, sends the link idle: the unit is waited out, then "Connect" is pressed.
     template <typename Done>
     void AttemptUntil(unitsim::UnitSim& unit, Done done) {
-        int sent = unit.ReceivedCount();
         EXPECT_TRUE(WaitUntil([&] {
-            if (gLinkIdle) ConnectLink();
-            size_t first = events_.All().size();
+            if (gLinkIdle) {
+                WaitOutUnit(unit, gComPortNumber);
+                ConnectLink();
+            }
             ConnectionTick();
-            if (done()) return true;
-            sent += RequestsSince(first);
-            WaitUntil([&] { return unit.HandledCount() >= sent; });
-            return false;
+            return done();
         }));
     }
     void ConnectTo(unitsim::UnitSim& unit) {
