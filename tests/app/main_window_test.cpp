@@ -17,6 +17,7 @@
 #include "platform/gdi/painting.h"
 #include "views/palette.h"
 #include "program_fixture.h"
+#include "wait.h"
 
 namespace {
 
@@ -210,7 +211,11 @@ TEST_F(MainWindow, TheTimersRunTheSearchAndThePageReader) {
     for (int i = 0; i < gParametersControls.table->count; i++)
         if (gParametersControls.table->rows[i].word == HEADER_WORD(KNOCKFUEL))
             plat::SetWindowText(gParametersControls.handles[i], "17");
-    RunProgramLoop(1300);
+    // The loop until both timers have done their work, or for the deadline.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(4 * EVENT_DEADLINE_MS);
+    while ((TextOf(gActivityLine) != "COM0: FAILED" || gHeader.KNOCKFUEL != 17) &&
+           std::chrono::steady_clock::now() < deadline)
+        RunProgramLoop(20);
     EXPECT_EQ(TextOf(gConnectionLine), "Search COM0...") << "timer 1 searched port 0";
     EXPECT_EQ(TextOf(gActivityLine), "COM0: FAILED");
     EXPECT_EQ(gHeader.KNOCKFUEL, 17) << "timer 2 applied the page shown";

@@ -148,6 +148,18 @@ TEST_F(ProgramEntry, RunsOnAProfileAndWritesTheWorkingCalibrationAtExit) {
     for (int k = 0; k < 4; k++) EXPECT_EQ(gHeader.switchOutputs[k].THR1, header.switchOutputs[k].THR1);
 }
 
+// The termination signals as a program started from a terminal has them, set before
+// any test: the first WinMain of the process takes them over and keeps them for every
+// later one, while the runner may have started this process with some ignored.
+class DefaultTerminationSignals : public testing::Environment {
+public:
+    void SetUp() override {
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+    }
+};
+testing::Environment* const kDefaultTerminationSignals =
+    testing::AddGlobalTestEnvironment(new DefaultTerminationSignals);
+
 class ProgramSignal : public ProgramTest, public testing::WithParamInterface<int> {};
 
 // The signal comes from another thread while the loop waits, as one from outside does.
@@ -165,7 +177,6 @@ TEST_P(ProgramSignal, ClosesTheMainWindowAndSavesTheWorkingCalibration) {
             plat::SendMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
         }
     });
-    signal(GetParam(), SIG_DFL);  // as a program started from a terminal has it
     std::thread sender([&] {
         while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         kill(getpid(), GetParam());

@@ -23,15 +23,16 @@
 #include "serial_ports.h"
 #include "temp_dir.h"
 
-// Runs the program's loop (accelerators, edit-box keys, dispatch) for a while; the
-// 20-ms timer keeps a message coming.
+// Runs the program's loop (accelerators, edit-box keys, dispatch) for a while, and
+// for one message at least however late a loaded machine lets it start; the 20-ms
+// timer keeps a message coming.
 inline void RunProgramLoop(int milliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
+    do {
         plat::Msg msg;
         if (!plat::GetMessage(&msg, nullptr, 0, 0)) break;
         HandleLoopMessage(&msg);
-    }
+    } while (std::chrono::steady_clock::now() < end);
 }
 
 class ProgramTest : public testing::Test {

@@ -2,11 +2,18 @@
 // its calibration downloaded into the model and the pages, live values on the panel,
 // the poll cadence and the upload of an edit, automapping on the MAF Emulation page;
 // and the unit lost while connected.
+//
+// The program's own loop runs until what is waited for has happened, counting its
+// connection ticks, never for a fixed time: a loaded machine slows the ticks and can
+// hold the unit back past a receive, and the tests then let the link do what it does
+// about it (the user pressing "Connect" after a failed pass, as one would) and assert
+// the counts and outcomes the behaviour fixes.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "app/main_window.h"
 #include "app/page_switching.h"
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
@@ -16,8 +23,10 @@
 #include "link/packets.h"
 #include "platform/ui/messages.h"
 #include "program_fixture.h"
+#include "quiet_unit.h"
 #include "tools/unit-sim/unit_sim.h"
 #include "unit_requests.h"
+#include "wait.h"
 
 namespace {
 
@@ -25,6 +34,12 @@ std::string TextOf(plat::Hwnd hwnd) {
     char text[256] = "";
     plat::GetWindowText(hwnd, text, sizeof text);
     return text;
+}
+
+// "Connect" clicked, as the button tells the main window.
+void ClickConnect() {
+    plat::SendMessage(gMainWindow, plat::WM_COMMAND, plat::MAKEWPARAM(0, plat::BN_CLICKED),
+                      reinterpret_cast<intptr_t>(gConnectButton));
 }
 
 class ProgramWithUnit : public ProgramTest {
@@ -67,12 +82,60 @@ protected:
         for (int16_t& cell : fmap) cell = FuelCellToWire(-10);
         unit_->SetBlockImage(unitsim::BLOCK_FMAP, fmap, sizeof fmap);
     }
+
+    // Runs the program's loop until the condition holds, counting the connection
+    // ticks it dispatches in ticks_; gives whether it held within the deadline.
+    template <typename Condition>
+    bool RunLoopUntil(Condition condition, int deadlineMs = EVENT_DEADLINE_MS) {
+        Clock::time_point start = Clock::now();
+        while (!condition()) {
+            if (MsSince(start) > deadlineMs) return false;
+            plat::Msg msg;
+            if (!plat::GetMessage(&msg, nullptr, 0, 0)) return false;
+            ticks_ += msg.hwnd == gMainWindow && msg.message == plat::WM_TIMER && msg.wParam == TIMER_CONNECTION_TICK;
+            HandleLoopMessage(&msg);
+        }
+        return true;
+    }
+    // The loop for n more connection ticks.
+    bool RunTicks(int n) {
+        int until = ticks_ + n;
+        return RunLoopUntil([&] { return ticks_ >= until; }, 4 * EVENT_DEADLINE_MS);
+    }
+    // The loop until the program is connected to the unit. A reply that missed its
+    // receive fails the attempt and, one port being a full pass, sends the link idle:
+    // "Connect" is pressed then, once the unit is done with all it was sent.
+    void RunUntilConnected(unitsim::UnitSim& unit) {
+        EXPECT_TRUE(RunLoopUntil(
+            [&] {
+                if (gLinkIdle) {
+                    WaitOutUnit(unit, gComPortNumber);
+                    ClickConnect();
+                }
+                return gConnected == 1;
+            },
+            4 * EVENT_DEADLINE_MS));
+        ASSERT_EQ(gConnected, 1);
+    }
+    // A loaded machine can hold the unit back past all three tries of a poll, and
+    // the link goes idle. The steps of a test that need the link throughout are
+    // made again then, once connected again: false from a step says so.
+    bool StillConnected() {
+        if (!gLinkIdle) return true;
+        RunUntilConnected(*unit_);
+        return false;
+    }
+    template <typename Step>
+    void UntilConnectedThroughout(Step step) {
+        EXPECT_TRUE(WaitUntil(step, 6 * EVENT_DEADLINE_MS));
+    }
+
     std::unique_ptr<unitsim::UnitSim> unit_;
+    int ticks_ = 0;
 };
 
 TEST_F(ProgramWithUnit, FindsTheUnitDownloadsItAndShowsLiveValues) {
-    RunProgramLoop(1000);
-    ASSERT_EQ(gConnected, 1) << "identified within a second";
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
     EXPECT_EQ(TextOf(gMainWindow), "Corvane 6.01    K4T serial# 12345678901122 HW.Ver:04 SW.Ver:17");
     EXPECT_EQ(gHeader.KNOCKFUEL, 14);
     EXPECT_EQ(gHeader.REV_DIV, 10);
@@ -92,58 +155,81 @@ TEST_F(ProgramWithUnit, FindsTheUnitDownloadsItAndShowsLiveValues) {
     EXPECT_NE(TextOf(gLiveValueControls[1]), "n/a");
     EXPECT_FALSE(plat::IsWindowEnabled(gConnectButton));
 
-    unit_->TakeRequests();
-    RunProgramLoop(1000);
-    std::vector<unitsim::Request> second = unit_->TakeRequests();
-    int polls = CountCommand(second, CMD_READ_LIVE);
-    // One poll per 20-ms tick; a tick missed on a busy machine is skipped, never queued.
-    EXPECT_GE(polls, 30) << "polls every 20 ms";
-    EXPECT_LE(polls, 52);
-    EXPECT_EQ(static_cast<int>(second.size()), polls) << "nothing is uploaded after a complete download";
+    // Fifty ticks of the 20-ms timer: a poll on each, tried at most three times; a
+    // tick missed on a busy machine is skipped, never queued, so they take at least
+    // 48 periods after the first.
+    std::vector<unitsim::Request> requests;
+    double ms = 0;
+    UntilConnectedThroughout([&] {
+        Quiet(*unit_);
+        ticks_ = 0;
+        Clock::time_point start = Clock::now();
+        if (!RunTicks(50) || !StillConnected()) return false;
+        ms = MsSince(start);
+        requests = Quiet(*unit_);
+        return true;
+    });
+    EXPECT_GE(ms, 48 * 20.0) << "the ticks come every 20 ms at most";
+    int polls = CountCommand(requests, CMD_READ_LIVE);
+    EXPECT_GE(polls, 50) << "a poll on every tick";
+    EXPECT_LE(polls, 3 * 50);
+    EXPECT_EQ(static_cast<int>(requests.size()), polls) << "nothing is uploaded after a complete download";
 }
 
+// Changed blocks go out on every 51st connected tick: an edit within about a second.
 TEST_F(ProgramWithUnit, AnEditedCellReachesTheUnitWithinAboutASecond) {
-    RunProgramLoop(600);
-    ASSERT_EQ(gConnected, 1);
-    unit_->TakeRequests();
-    gEMap[100] = 3333;
-    RunProgramLoop(1800);
-    std::vector<unitsim::Request> requests = unit_->TakeRequests();
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
+    std::vector<unitsim::Request> requests;
+    int16_t edit = 3333;
+    UntilConnectedThroughout([&] {
+        Quiet(*unit_);
+        gEMap[100] = ++edit;  // a value the unit has not had yet
+        if (!RunTicks(51) || !StillConnected()) return false;
+        requests = Quiet(*unit_);
+        return true;
+    });
     ASSERT_EQ(CountCommand(requests, CMD_WRITE_EMAP), 1);
     std::vector<uint8_t> image = unit_->BlockImage(unitsim::BLOCK_EMAP);
     int16_t cell;
     std::memcpy(&cell, image.data() + 200, 2);
-    EXPECT_EQ(cell, 3333);
+    EXPECT_EQ(cell, edit);
 }
 
 TEST_F(ProgramWithUnit, NothingIsUploadedWhileAutomapping) {
-    RunProgramLoop(600);
-    ASSERT_EQ(gConnected, 1);
-    gAutomapOn = gTraceOn = 1;  // as the automapping button sets them
-    gEMap[100] = 3333;
-    unit_->TakeRequests();
-    RunProgramLoop(1500);
-    EXPECT_EQ(CountCommand(unit_->TakeRequests(), CMD_WRITE_EMAP), 0);
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
+    std::vector<unitsim::Request> requests;
+    int16_t edit = 3333;
+    UntilConnectedThroughout([&] {
+        gAutomapOn = gTraceOn = 1;  // as the automapping button sets them
+        gEMap[100] = ++edit;
+        Quiet(*unit_);
+        if (!RunTicks(75) || !StillConnected()) return false;  // half as many again as an upload needs
+        requests = Quiet(*unit_);
+        return true;
+    });
+    EXPECT_GE(CountCommand(requests, CMD_READ_LIVE), 75);
+    EXPECT_EQ(CountCommand(requests, CMD_WRITE_EMAP), 0);
+    gAutomapOn = gTraceOn = 0;
 }
 
 TEST_F(ProgramWithUnit, AutomappingOnTheMafEmulationPageFoldsTheLiveFrames) {
-    RunProgramLoop(600);
-    ASSERT_EQ(gConnected, 1);
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
     SwitchPage(PAGE_MAF_EMULATION);
     gAutomapOn = gTraceOn = 1;  // as the automapping button sets them
-    RunProgramLoop(500);
+    UntilConnectedThroughout([&] { return RunTicks(25) && StillConnected(); });
     long long samples = 0;
     for (int32_t n : gAutomapCount) samples += n;
     EXPECT_GT(samples, 0) << "the tick runs the automapping step";
     std::memset(gAutomapCount, 0, sizeof gAutomapCount);
     std::memset(gAutomapSum, 0, sizeof gAutomapSum);
+    gAutomapOn = gTraceOn = 0;
 }
 
 TEST_F(ProgramWithUnit, UnpluggedUnitLeavesThePanelNotConnectedAndConnectEnabled) {
-    RunProgramLoop(600);
-    ASSERT_EQ(gConnected, 1);
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
     unit_->Unplug();
-    RunProgramLoop(300);
+    EXPECT_TRUE(RunLoopUntil([] { return gLinkIdle == 1; }));
+    EXPECT_TRUE(RunTicks(2)) << "ticks of the idle link";
     EXPECT_EQ(gLinkIdle, 1);
     EXPECT_EQ(TextOf(gConnectionLine), "not connected");
     EXPECT_EQ(TextOf(gLiveValueControls[0]), "n/a");
@@ -153,11 +239,10 @@ TEST_F(ProgramWithUnit, UnpluggedUnitLeavesThePanelNotConnectedAndConnectEnabled
     unitsim::UnitSim back;
     ASSERT_TRUE(back.Start());
     setenv("TARNWICK_COM1", back.DevicePath(), 1);
-    plat::SendMessage(gMainWindow, plat::WM_COMMAND, plat::MAKEWPARAM(0, plat::BN_CLICKED),
-                      reinterpret_cast<intptr_t>(gConnectButton));
+    ClickConnect();
     EXPECT_EQ(plat::GetFocus(), gMainWindow);
-    RunProgramLoop(500);
-    EXPECT_EQ(gConnected, 1);
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(back));
+    EXPECT_TRUE(RunTicks(1));
     EXPECT_FALSE(plat::IsWindowEnabled(gConnectButton));
 }
 

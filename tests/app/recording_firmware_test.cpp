@@ -24,6 +24,7 @@
 #include "logging/log_channels.h"
 #include "logging/log_records.h"
 #include "platform/system/system.h"
+#include "quiet_unit.h"
 #include "tools/unit-sim/unit_sim.h"
 #include "unit_requests.h"
 #include "wait.h"
@@ -71,12 +72,15 @@ protected:
     }
 
     // A loaded machine can hold the unit's reply past the receiver's wait: the one
-    // port's search pass then ends and the link goes idle, and "Connect" is pressed
-    // again, as a tuner would.
-    static void WaitConnected() {
+    // port's search pass then ends and the link goes idle, and once the unit is
+    // waited out "Connect" is pressed again, as a tuner would.
+    void WaitConnected() {
         ASSERT_TRUE(RunLoopUntil(
-            [] {
-                if (gLinkIdle) ConnectLink();
+            [this] {
+                if (gLinkIdle) {
+                    WaitOutUnit(unit_, gComPortNumber);
+                    ConnectLink();
+                }
                 return gConnected == 1;
             },
             30000))

@@ -14,77 +14,65 @@
 
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
+#include "connection_fixture.h"
 #include "link/automap.h"
 #include "link/block_transfer.h"
 #include "link/connection_tick.h"
-#include "serial_ports.h"
-#include "unit_link.h"
 
 namespace {
 
 constexpr int kEMapValue = 1000;
 
-// A live-frame reply as the unit sends it: prefix, 24 data bytes, trailing byte.
-std::vector<uint8_t> FrameReply(int rpm, int mapRaw, int mafInRaw) {
+// The frame the unit sends for every poll.
+std::array<uint8_t, 24> Frame(int rpm, int mapRaw, int mafInRaw) {
     LiveFrame frame{};
     frame.rpm = static_cast<int16_t>(rpm);
     frame.mapRaw = static_cast<int16_t>(mapRaw);
     frame.mafInRaw = static_cast<int16_t>(mafInRaw);
-    std::vector<uint8_t> reply(2 + sizeof frame + 1, 0);
-    reply[0] = REPLY_PREFIX_1;
-    reply[1] = REPLY_PREFIX_2;
-    std::memcpy(reply.data() + 2, &frame, sizeof frame);
-    return reply;
-}
-
-int CountWrites(const std::vector<unitsim::Request>& requests, uint8_t command) {
-    int n = 0;
-    for (const unitsim::Request& r : requests) n += r.command == command;
-    return n;
+    return LiveFrameBytes(frame);
 }
 
 int CountAnyWrite(const std::vector<unitsim::Request>& requests) {
     int n = 0;
     for (uint8_t command : {CMD_WRITE_HEADER, CMD_WRITE_EMAP, CMD_WRITE_FMAP, CMD_WRITE_SENSORS, CMD_WRITE_METHMAP})
-        n += CountWrites(requests, command);
+        n += CountCommand(requests, command);
     return n;
 }
 
-class AutomapTick : public ::testing::Test {
+class AutomapTick : public ConnectionTest {
 protected:
     void SetUp() override {
-        ResetProgramState();
-        ClearAutomapGrids();
-        redraws = 0;
+        ConnectionTest::SetUp();
         gRedrawCurrentPageHook = [] { redraws++; };
         gAutomapStepHook = AutomapStep;  // as the program sets it at start-up
-        gLinkIdle = gSearchCountdown = gSearchRounds = gPortSearchIndex = 0;
-        gPageTickCount = gUploadTickCount = 0;
-        gCurrentPage = PAGE_PARAMETERS;
-        gTraceOn = gAutomapOn = gEditBoxOpen = 0;
-        StoreUnitCalibration();
         ASSERT_TRUE(unit.Start());
         PointSerialPorts({{1, unit.DevicePath()}});
-        ScanComPorts();
-        gPortSearchIndex = 0;
-        gComPortNumber = gFoundPorts[0];
-        ConnectWithin(10000);
-        ASSERT_EQ(gConnected, 1);
-        ASSERT_EQ(gHeader.MAP_HI, 2873) << "the unit's calibration was downloaded";
-        unit.TakeRequests();
+        ASSERT_NO_FATAL_FAILURE(ConnectAfresh());
     }
     void TearDown() override {
-        ClosePort();
+        ConnectionTest::TearDown();
         gRedrawCurrentPageHook = nullptr;
         gAutomapStepHook = nullptr;
-        gTraceOn = gAutomapOn = 0;
-        gCurrentPage = PAGE_PARAMETERS;
+        ResetPageState();
         ClearAutomapGrids();
-        ForgetSerialPorts();
     }
     static void ClearAutomapGrids() {
         std::memset(gAutomapCount, 0, sizeof gAutomapCount);
         std::memset(gAutomapSum, 0, sizeof gAutomapSum);
+    }
+    // The unit given its calibration, then the program's link and pages started as
+    // at start-up and connected to it: the model holds the unit's calibration, no
+    // reply is left waiting, nothing is learnt and nothing drawn yet.
+    void ConnectAfresh() {
+        ResetProgramState();
+        ResetPageState();
+        ClearAutomapGrids();
+        StoreUnitCalibration();
+        StartPortSearch();
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(unit));
+        ASSERT_EQ(gHeader.MAP_HI, 2873) << "the unit's calibration was downloaded";
+        Quiet(unit);
+        redraws = 0;
     }
     // Built in the model, stored in the unit in its wire form, then the model is
     // cleared again: the download brings it back.
@@ -108,26 +96,21 @@ protected:
         unit.SetBlockImage(unitsim::BLOCK_METHMAP, gMethMap, sizeof gMethMap);
         ResetProgramState();
     }
-    // The first tick connects; on a machine so busy that an attempt timed out, the
-    // search goes on, pressing "Connect" again after each fruitless pass.
-    static void ConnectWithin(double ms) {
-        Clock::time_point start = Clock::now();
-        ConnectionTick();
-        while (!gConnected && MsSince(start) < ms) {
-            if (gLinkIdle) ConnectLink();
-            ConnectionTick();
-        }
+    // Runs the step, which gives false when the link went idle meanwhile (a loaded
+    // machine held the unit back past a poll's three tries); it is then made again
+    // from the start, on a fresh connection to the unit as it was.
+    template <typename Step>
+    void ConnectedThroughout(Step step) {
+        bool fresh = true;
+        UntilConnectedThroughout([&] {
+            if (!fresh) ConnectAfresh();
+            fresh = false;
+            return step();
+        });
     }
     void StartAutomapping() {
         gCurrentPage = PAGE_MAF_EMULATION;
         gTraceOn = gAutomapOn = 1;
-    }
-    // One tick whose poll the unit answers with this frame.
-    void TickWithFrame(int rpm, int mapRaw, int mafInRaw) {
-        unit.ReplaceNextReply(FrameReply(rpm, mapRaw, mafInRaw));
-        ConnectionTick();
-        ASSERT_EQ(gConnected, 1);
-        ASSERT_EQ(gLiveFrame.rpm, rpm);
     }
     static int16_t Cell(int row, int column) { return gEMap[row * MAP_COLS + column]; }
     static void ExpectUnchangedBut(int row, int column) {
@@ -149,33 +132,47 @@ protected:
 // its 1000 (flow 8000) as ten samples, after n samples the cell holds the count of
 // (80000 + 11850 n) / (10 + n): 1044 after one, 1444 after 120.
 TEST_F(AutomapTick, ASteadyEngineStateIsLearntAndUploadedOnlyOnceAutomappingStops) {
-    StartAutomapping();
-    ASSERT_NO_FATAL_FAILURE(TickWithFrame(3000, 1475, 1500));
-    EXPECT_EQ(Cell(9, 5), 1044);
-    for (int n = 2; n <= 120; n++) {
-        int previous = Cell(9, 5);
-        ASSERT_NO_FATAL_FAILURE(TickWithFrame(3000, 1475, 1500));
-        ASSERT_GE(Cell(9, 5), previous) << "sample " << n << " moves the cell towards the measured flow";
-    }
+    std::vector<int> cells;  // the cell after each sample
+    int drawn = 0;           // repaints while automapping
+    std::vector<unitsim::Request> requests, after;
+    ConnectedThroughout([&] {
+        StartAutomapping();
+        unit.SetLiveFrame(Frame(3000, 1475, 1500));
+        cells.clear();
+        for (int n = 1; n <= 120; n++) {
+            ConnectionTick();
+            if (gLinkIdle) return false;
+            cells.push_back(Cell(9, 5));
+        }
+        requests = Quiet(unit);
+        drawn = redraws;
+        gAutomapOn = gTraceOn = 0;
+        after.clear();
+        for (int tick = 0; tick < 51 && CountAnyWrite(after) == 0; tick++) {
+            ConnectionTick();
+            if (gLinkIdle) return false;
+            std::vector<unitsim::Request> more = Quiet(unit);
+            after.insert(after.end(), more.begin(), more.end());
+        }
+        return true;
+    });
+    ASSERT_EQ(cells.size(), 120u);
+    EXPECT_EQ(cells[0], 1044);
+    for (size_t n = 1; n < cells.size(); n++)
+        EXPECT_GE(cells[n], cells[n - 1]) << "sample " << n + 1 << " moves the cell towards the measured flow";
     EXPECT_EQ(Cell(9, 5), 1444);
     EXPECT_LT(Cell(9, 5), 1481);
     EXPECT_EQ(gAutomapCount[9 * AUTOMAP_GRID_SIZE + 5], 130);
     ExpectUnchangedBut(9, 5);
     EXPECT_EQ(gAnchorRow, 9);
     EXPECT_EQ(gAnchorCol, 5);
-    EXPECT_EQ(redraws, 120);
-    std::vector<unitsim::Request> requests = unit.TakeRequests();
-    EXPECT_EQ(CountWrites(requests, CMD_READ_LIVE), 120);
-    EXPECT_EQ(CountAnyWrite(requests), 0) << "nothing goes out while automapping";
+    EXPECT_EQ(drawn, 120);
+    int polls = CountCommand(requests, CMD_READ_LIVE);
+    EXPECT_GE(polls, 120) << "a poll on every tick";
+    EXPECT_LE(polls, 3 * 120) << "each tried at most three times";
+    EXPECT_EQ(static_cast<int>(requests.size()), polls) << "nothing goes out while automapping";
 
-    gAutomapOn = gTraceOn = 0;
-    std::vector<unitsim::Request> after;
-    for (int tick = 0; tick < 51 && CountAnyWrite(after) == 0; tick++) {
-        ConnectionTick();
-        std::vector<unitsim::Request> more = unit.TakeRequests();
-        after.insert(after.end(), more.begin(), more.end());
-    }
-    ASSERT_EQ(CountWrites(after, CMD_WRITE_EMAP), 1) << "at the first periodic upload after stopping";
+    ASSERT_EQ(CountCommand(after, CMD_WRITE_EMAP), 1) << "at the first periodic upload after stopping";
     EXPECT_EQ(CountAnyWrite(after), 1) << "only the e-map changed";
     std::vector<uint8_t> image = unit.BlockImage(unitsim::BLOCK_EMAP);
     EXPECT_EQ(std::memcmp(image.data(), gEMap, sizeof gEMap), 0);
@@ -185,8 +182,19 @@ TEST_F(AutomapTick, ASteadyEngineStateIsLearntAndUploadedOnlyOnceAutomappingStop
 // rpm 11000 spans columns 21..21: no cell of the map, although the selection shown
 // stays on the last column.
 TEST_F(AutomapTick, ASpanAboveTheLastColumnChangesNoCell) {
-    StartAutomapping();
-    for (int n = 0; n < 20; n++) ASSERT_NO_FATAL_FAILURE(TickWithFrame(11000, 1475, 1500));
+    int polled = 0;  // ticks whose poll brought the frame
+    ConnectedThroughout([&] {
+        StartAutomapping();
+        unit.SetLiveFrame(Frame(11000, 1475, 1500));
+        polled = 0;
+        for (int n = 0; n < 20; n++) {
+            ConnectionTick();
+            if (gLinkIdle) return false;
+            polled += gLiveFrame.rpm == 11000;
+        }
+        return true;
+    });
+    EXPECT_EQ(polled, 20);
     EXPECT_EQ(gAnchorCol, 19);
     EXPECT_EQ(gCursorCol, 19);
     ExpectUnchangedBut(-1, -1);

@@ -1,9 +1,5 @@
 // The unit search and the connection tick against stand-in units on pseudo-terminals:
 // identification, download, polls, page work, upload cadence and the faults.
-//
-// A loaded machine can hold a unit back past the receiver's 20 ms. The tests then
-// let the program do what it does about it (try again, search again) and assert
-// what the behaviour fixes: orders, counts and outcomes, never how fast.
 #include "link/connection_tick.h"
 
 #include <array>
@@ -13,15 +9,11 @@
 
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
+#include "connection_fixture.h"
 #include "link/block_transfer.h"
-#include "link_events.h"
-#include "serial_ports.h"
-#include "unit_link.h"
+#include "model/block_sums.h"
 
 namespace {
-
-// A command the unit does not know: it logs it and answers nothing.
-constexpr uint8_t QUIET_MARKER = 0x7E;
 
 std::vector<std::string> sTitles;
 int sEnabledConnect = -1, sPanelRefreshes, sRedraws, sAutomapSteps;
@@ -31,16 +23,13 @@ std::array<uint8_t, 24> FrameBytes(int rpm, int mapRaw, int throttleRaw) {
     frame.rpm = static_cast<int16_t>(rpm);
     frame.mapRaw = static_cast<int16_t>(mapRaw);
     frame.throttleRaw = static_cast<int16_t>(throttleRaw);
-    std::array<uint8_t, 24> bytes;
-    std::memcpy(bytes.data(), &frame, sizeof frame);
-    return bytes;
+    return LiveFrameBytes(frame);
 }
 
-class Tick : public ::testing::Test {
+class Tick : public ConnectionTest {
 protected:
     void SetUp() override {
-        ResetProgramState();
-        events_.Clear();
+        ConnectionTest::SetUp();
         sTitles.clear();
         sEnabledConnect = -1;
         sPanelRefreshes = sRedraws = sAutomapSteps = 0;
@@ -49,109 +38,17 @@ protected:
         gRefreshLivePanelHook = [] { sPanelRefreshes++; };
         gRedrawCurrentPageHook = [] { sRedraws++; };
         gAutomapStepHook = [] { sAutomapSteps++; };
-        ResetPageState();
     }
     void TearDown() override {
-        ClosePort();
+        ConnectionTest::TearDown();
         gSetTitleStatusHook = nullptr;
         gEnableConnectButtonHook = nullptr;
         gRefreshLivePanelHook = nullptr;
         gRedrawCurrentPageHook = nullptr;
         gAutomapStepHook = nullptr;
-        ForgetSerialPorts();
     }
     void Ticks(int n) {
         for (int i = 0; i < n; i++) ConnectionTick();
-    }
-
-    // The requests the program sent since event index first, by its status lines: an
-    // identity request per attempt, one per download step, three failed polls.
-    int RequestsSince(size_t first) const {
-        int n = 0;
-        for (size_t i = first; i < events_.All().size(); i++) {
-            const std::string& e = events_.All()[i];
-            n += e.rfind("C:Search COM", 0) == 0 || e.rfind("A:(downloading", 0) == 0;
-            n += e == "C:Disconnected" ? 3 : 0;
-        }
-        return n;
-    }
-
-    // Identity attempts on the one port of the unit until `done` holds after one. A
-    // reply that missed its receive fails the attempt and, one port being a full
-    // pass, sends the link idle: the unit is waited out, then "Connect" is pressed.
-    template <typename Done>
-    void AttemptUntil(unitsim::UnitSim& unit, Done done) {
-        int sent = unit.ReceivedCount();
-        EXPECT_TRUE(WaitUntil([&] {
-            if (gLinkIdle) ConnectLink();
-            size_t first = events_.All().size();
-            ConnectionTick();
-            if (done()) return true;
-            sent += RequestsSince(first);
-            WaitUntil([&] { return unit.HandledCount() >= sent; });
-            return false;
-        }));
-    }
-    void ConnectTo(unitsim::UnitSim& unit) {
-        AttemptUntil(unit, [] { return gConnected == 1; });
-        ASSERT_EQ(gConnected, 1);
-    }
-    // Connects to the unit as COM1, the only port.
-    void Connect(unitsim::UnitSim& unit) {
-        ASSERT_TRUE(unit.Start());
-        PointSerialPorts({{1, unit.DevicePath()}});
-        StartPortSearch();
-        ConnectTo(unit);
-    }
-
-    // Waits until the unit is done with every request the program sent, then empties
-    // the receive queue, so that no late reply is left for the next tick; gives the
-    // requests since the last call.
-    std::vector<unitsim::Request> Quiet(unitsim::UnitSim& unit) {
-        EXPECT_EQ(SendCommand(QUIET_MARKER, 0), 1);
-        EXPECT_TRUE(WaitUntil([&] {
-            std::vector<unitsim::Request> requests = unit.Requests();
-            return !requests.empty() && requests.back().command == QUIET_MARKER &&
-                   unit.HandledCount() == unit.ReceivedCount();
-        }));
-        plat::PurgeComm(gComHandle, plat::PURGE_RXCLEAR);
-        std::vector<unitsim::Request> requests = unit.TakeRequests();
-        requests.pop_back();
-        return requests;
-    }
-
-    // A loaded machine can hold the unit back past all three tries of a poll, and
-    // the link goes idle. The steps of a test that need the link throughout are
-    // made again then, once connected again: false from a step says so.
-    bool StillConnected(unitsim::UnitSim& unit) {
-        if (!gLinkIdle) return true;
-        ConnectTo(unit);
-        return false;
-    }
-    bool TicksStayConnected(unitsim::UnitSim& unit, int n) {
-        for (int i = 0; i < n; i++) {
-            ConnectionTick();
-            if (!StillConnected(unit)) return false;
-        }
-        return true;
-    }
-    template <typename Step>
-    void UntilConnectedThroughout(Step step) {
-        EXPECT_TRUE(WaitUntil(step, 4 * EVENT_DEADLINE_MS));
-    }
-
-    // Ticks, each after `before`, until the polled frame is the one the unit now
-    // holds; every later poll brings that one too, since replies come in order.
-    template <typename Before>
-    void TickUntilFrame(unitsim::UnitSim& unit, const std::array<uint8_t, 24>& frame, Before before) {
-        EXPECT_TRUE(WaitUntil([&] {
-            before();
-            ConnectionTick();
-            return StillConnected(unit) && std::memcmp(&gLiveFrame, frame.data(), sizeof gLiveFrame) == 0;
-        }));
-    }
-    void TickUntilFrame(unitsim::UnitSim& unit, const std::array<uint8_t, 24>& frame) {
-        TickUntilFrame(unit, frame, [] {});
     }
 
     // The tick (1 = the next) at which the e-map goes out, changing it before each;
@@ -173,8 +70,6 @@ protected:
         WaitUntil([&] { return (n = CountCommand(unit.Requests(), command)) >= count; });
         return n;
     }
-
-    LinkEvents events_;
 };
 
 TEST_F(Tick, FindsTheUnitDownloadsAndPollsInOneTick) {
@@ -525,6 +420,7 @@ TEST_F(Tick, ALateReplyIsNotTakenByTheNextAttempt) {
     unit.SetIdentity(second);
     unit.SetFaults(unitsim::Faults{});
     sTitles.clear();
+    ConnectLink();  // the next attempt at once, with the late reply in the device
     ConnectTo(unit);
     ASSERT_FALSE(sTitles.empty());
     EXPECT_EQ(sTitles.front(), "K4T serial# 02020202020202 HW.Ver:01 SW.Ver:01");

@@ -14,19 +14,10 @@
 #include "link/serial_port.h"
 #include "model/block_sums.h"
 #include "model/calibration.h"
+#include "program_state.h"
 #include "tools/unit-sim/unit_sim.h"
 #include "unit_requests.h"
 #include "wait.h"
-
-// The model and the link as the program starts them, the status lines empty.
-inline void ResetProgramState() {
-    ResetLinkState();
-    ClearCalibration();
-    StoreStartupValues();
-    SetStatusLine(STATUS_ACTIVITY_LINE, "");
-    SetStatusLine(STATUS_CONNECTION_LINE, "");
-    gFillSettingPagesHook = nullptr;
-}
 
 class UnitLink : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/painting.h"
 #include "program_fixture.h"
+#include "quiet_unit.h"
 #include "tools/unit-sim/unit_sim.h"
 #include "wait.h"
 
@@ -72,11 +73,14 @@ protected:
                image.At(s.dutyEnd.x, s.dutyEnd.y) == kRed;
     }
     // Runs the program's loop until the dashboard shows the frame. A loaded machine
-    // may hold the unit back past a poll's three tries: the link goes idle and is
-    // connected again, as the user would with "Connect".
+    // may hold the unit back past a poll's three tries: the link goes idle, the unit
+    // is waited out and the link connected again, as the user would with "Connect".
     bool LoopUntilShown(const Shown& s) {
         return WaitUntil([&] {
-            if (gLinkIdle) ConnectLink();
+            if (gLinkIdle) {
+                WaitOutUnit(*unit_, gComPortNumber);
+                ConnectLink();
+            }
             RunProgramLoop(20);
             return gConnected && Shows(s);
         });

@@ -246,6 +246,16 @@ void WatchMenu(plat::Hwnd, uint32_t, uintptr_t, uint32_t) {
         plat::CloseActiveModal(0);
 }
 
+// The first WM_COMMAND waiting in the queue, taken out with what waited before it:
+// the command is posted once the menu has closed, so ticks of the timers that came
+// due meanwhile can be ahead of it, and nothing else may be.
+plat::Msg TakeQueuedCommand() {
+    plat::Msg msg{};
+    while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE) && msg.message != plat::WM_COMMAND)
+        EXPECT_EQ(msg.message, plat::WM_TIMER) << "only timer ticks come before the command";
+    return msg;
+}
+
 TEST_F(GridInput, ARightClickTracksTheLocalMenuAtThePointerForTheMainWindow) {
     ShowPage(PAGE_MAF_EMULATION);
     Select(2, 3, 6, 8);
@@ -260,9 +270,10 @@ TEST_F(GridInput, ARightClickTracksTheLocalMenuAtThePointerForTheMainWindow) {
         EXPECT_EQ(sWatch.rect.top, 250);
         EXPECT_NE(std::string(sWatch.text).find("Exterpolate boost up"), std::string::npos) << sWatch.text;
         ExpectSelection(2, 3, 6, 8, "a right click changes no selection");
-        plat::Msg msg{};
-        ASSERT_EQ(plat::PeekMessage(&msg, gMainWindow, plat::WM_COMMAND, plat::WM_COMMAND, plat::PM_REMOVE), 1);
-        EXPECT_EQ(msg.wParam, plat::MAKEWPARAM(item, 0)) << "the choice goes to the main window";
+        ASSERT_EQ(plat::CountQueuedMessages(gMainWindow, plat::WM_COMMAND), 1);
+        plat::Msg msg = TakeQueuedCommand();
+        EXPECT_EQ(msg.hwnd, gMainWindow) << "the choice goes to the main window";
+        EXPECT_EQ(msg.wParam, plat::MAKEWPARAM(item, 0));
     }
     sWatch = MenuWatch{};
     ShowPage(PAGE_FUEL_CORRECTION);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "grid_fixture.h"
 
@@ -222,37 +223,47 @@ TEST_F(GridPaint, EachEraseTakesOneFromTheCounterAndNoneIsMadeAtZero) {
 // Random edits of what the cells show (values, selection, visited marks, automapping
 // samples, the live markers under Trace); after each, the program's repaint, which
 // leaves out the cells it remembers, must equal a paint of every cell over it (the
-// released context tells the editor its image may have changed).
-TEST_F(GridPaint, APaintThatLeavesOutUnchangedCellsShowsWhatAFullPaintShows) {
-    std::mt19937 random(20261215);
+// released context tells the editor its image may have changed). One case per grid
+// page, each a test of its own: every step reads two whole images back.
+class GridPaintSteps : public GridEditorTest, public testing::WithParamInterface<int> {};
+
+TEST_P(GridPaintSteps, APaintThatLeavesOutUnchangedCellsShowsWhatAFullPaintShows) {
+    const int page = GetParam();
+    std::mt19937 random(20261215u + static_cast<unsigned>(page));
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int page : {PAGE_MAF_EMULATION, PAGE_FUEL_CORRECTION, PAGE_NOS_METHANOL}) {
-        ShowPage(page);
-        plat::Hwnd hwnd = gPageWindows[page][0];
-        gTraceOn = 1;
-        for (int step = 0; step < 60; step++) {
-            int row = pick(MAP_ROWS), column = pick(MAP_COLS);
-            switch (pick(5)) {
-            case 0: gEMap[row * MAP_COLS + column] = gFMap[row * MAP_COLS + column] =
-                        gMethMap[row * MAP_COLS + column] = static_cast<int16_t>(pick(3) == 0 ? 0 : pick(4096)); break;
-            case 1: Select(column, row % 12, pick(MAP_COLS), pick(12)); break;
-            case 2: MarkVisitedCell(row, column); break;
-            case 3: gAutomapCount[row * AUTOMAP_GRID_SIZE + column] = pick(2); break;
-            case 4:
-                gLiveFrame.rpm = static_cast<int16_t>(pick(11000));
-                gLiveFrame.mapRaw = static_cast<int16_t>(pick(4096));
-                gLiveFrame.throttleRaw = static_cast<int16_t>(pick(4096));
-                break;
-            }
-            plat::PixelImage remembered = Painted(hwnd);
-            plat::ReleaseDC(hwnd, plat::GetDC(hwnd));
-            plat::PixelImage full = Painted(hwnd);
-            ASSERT_EQ(remembered.pixels, full.pixels) << "page " << page << ", step " << step;
+    ShowPage(page);
+    plat::Hwnd hwnd = gPageWindows[page][0];
+    gTraceOn = 1;
+    for (int step = 0; step < 60; step++) {
+        int row = pick(MAP_ROWS), column = pick(MAP_COLS);
+        switch (pick(5)) {
+        case 0: gEMap[row * MAP_COLS + column] = gFMap[row * MAP_COLS + column] =
+                    gMethMap[row * MAP_COLS + column] = static_cast<int16_t>(pick(3) == 0 ? 0 : pick(4096)); break;
+        case 1: Select(column, row % 12, pick(MAP_COLS), pick(12)); break;
+        case 2: MarkVisitedCell(row, column); break;
+        case 3: gAutomapCount[row * AUTOMAP_GRID_SIZE + column] = pick(2); break;
+        case 4:
+            gLiveFrame.rpm = static_cast<int16_t>(pick(11000));
+            gLiveFrame.mapRaw = static_cast<int16_t>(pick(4096));
+            gLiveFrame.throttleRaw = static_cast<int16_t>(pick(4096));
+            break;
         }
-        gTraceOn = 0;
-        ClearVisitedCells();
-        std::memset(gAutomapCount, 0, sizeof gAutomapCount);
+        plat::PixelImage remembered = Painted(hwnd);
+        plat::ReleaseDC(hwnd, plat::GetDC(hwnd));
+        plat::PixelImage full = Painted(hwnd);
+        ASSERT_EQ(remembered.pixels, full.pixels) << "step " << step;
     }
+    gTraceOn = 0;
+    ClearVisitedCells();
+    std::memset(gAutomapCount, 0, sizeof gAutomapCount);
 }
+
+INSTANTIATE_TEST_SUITE_P(GridPages, GridPaintSteps,
+                         testing::Values(PAGE_MAF_EMULATION, PAGE_FUEL_CORRECTION, PAGE_NOS_METHANOL),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return param.param == PAGE_MAF_EMULATION     ? std::string("MafEmulation")
+                                    : param.param == PAGE_FUEL_CORRECTION ? std::string("FuelCorrection")
+                                                                          : std::string("NosMethanol");
+                         });
 
 }  // namespace

@@ -10,44 +10,16 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/ui/test_drivers.h"
+#include "surface.h"
 #include "window_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-constexpr Colorref kPaper = 0xFFFFFF;
+constexpr Colorref kPaper = Surface::PAPER;
 constexpr Colorref kRed = 0x0000FF;
 constexpr Colorref kGreen = 0x00FF00;
-
-class Surface {
-public:
-    Surface(int width, int height) : width_(width), height_(height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateCompatibleBitmap(dc_, width, height);
-        SelectObject(dc_, bitmap_);
-        PatBlt(dc_, 0, 0, width, height, WHITENESS);
-    }
-    ~Surface() {
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-    }
-    Hdc dc() const { return dc_; }
-    PixelImage Image() const {
-        PixelImage image;
-        image.width = width_;
-        image.height = height_;
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) image.pixels.push_back(GetPixel(dc_, x, y));
-        }
-        return image;
-    }
-
-private:
-    int width_, height_;
-    Hdc dc_;
-    Hbitmap bitmap_;
-};
 
 void ExpectInk(const Ink& ink, int left, int top, int right, int bottom) {
     EXPECT_EQ(ink.left, left);

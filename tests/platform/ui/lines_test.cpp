@@ -8,48 +8,14 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "surface.h"
 
 using namespace plat;
 
 namespace {
 
 constexpr Colorref kInk = 0x0000FF;  // red
-constexpr Colorref kPaper = 0xFFFFFF;
-
-// A white memory surface to draw on, read back pixel by pixel.
-class Surface {
-public:
-    Surface(int width, int height) : width_(width), height_(height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateCompatibleBitmap(dc_, width, height);
-        SelectObject(dc_, bitmap_);
-        Rect all{0, 0, width, height};
-        FillRect(dc_, &all, static_cast<Hbrush>(GetStockObject(WHITE_BRUSH)));
-        pen_ = CreatePen(PS_SOLID, 0, kInk);
-        SelectObject(dc_, pen_);
-    }
-    ~Surface() {
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-        DeleteObject(pen_);
-    }
-    Hdc dc() const { return dc_; }
-    std::set<std::pair<int, int>> Inked() const {
-        std::set<std::pair<int, int>> inked;
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                if (GetPixel(dc_, x, y) != kPaper) inked.insert({x, y});
-            }
-        }
-        return inked;
-    }
-
-private:
-    int width_, height_;
-    Hdc dc_;
-    Hbitmap bitmap_;
-    Hpen pen_;
-};
+constexpr Colorref kPaper = Surface::PAPER;
 
 struct LineCase {
     const char* name;
@@ -61,7 +27,7 @@ class ThinLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(ThinLine, SetsEveryPixelUpToButNotIncludingTheEnd) {
     const LineCase& c = GetParam();
-    Surface surface(20, 20);
+    Surface surface(20, 20, kInk);
     MoveToEx(surface.dc(), c.from.x, c.from.y, nullptr);
     LineTo(surface.dc(), c.to.x, c.to.y);
     std::set<std::pair<int, int>> expected(c.pixels.begin(), c.pixels.end());
@@ -92,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LineTo, MovesTheCurrentPositionToTheEnd) {
-    Surface surface(10, 10);
+    Surface surface(10, 10, kInk);
     Point previous{};
     MoveToEx(surface.dc(), 1, 2, nullptr);
     LineTo(surface.dc(), 6, 2);
@@ -102,7 +68,7 @@ TEST(LineTo, MovesTheCurrentPositionToTheEnd) {
 }
 
 TEST(LineTo, AClosedChainOfFourLinesDrawsTheWholeFrameOnce) {
-    Surface surface(10, 10);
+    Surface surface(10, 10, kInk);
     MoveToEx(surface.dc(), 1, 1, nullptr);
     LineTo(surface.dc(), 6, 1);
     LineTo(surface.dc(), 6, 4);
@@ -115,7 +81,7 @@ TEST(LineTo, AClosedChainOfFourLinesDrawsTheWholeFrameOnce) {
 }
 
 TEST(LineTo, FarCoordinatesAreCutAtTheEdgeWithThePixelsOfTheWholeLine) {
-    Surface surface(16, 16);
+    Surface surface(16, 16, kInk);
     MoveToEx(surface.dc(), -32000, 3, nullptr);
     LineTo(surface.dc(), 32000, 3);
     for (int x = 0; x < 16; ++x) EXPECT_EQ(GetPixel(surface.dc(), x, 3), kInk) << x;
@@ -124,14 +90,14 @@ TEST(LineTo, FarCoordinatesAreCutAtTheEdgeWithThePixelsOfTheWholeLine) {
     LineTo(surface.dc(), INT_MAX, INT_MAX);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(GetPixel(surface.dc(), k, k), kInk) << k;
     // Entirely outside: nothing.
-    Surface empty(16, 16);
+    Surface empty(16, 16, kInk);
     MoveToEx(empty.dc(), -100, 20, nullptr);
     LineTo(empty.dc(), 100, 40);
     EXPECT_TRUE(empty.Inked().empty());
 }
 
 TEST(LineTo, AWidePenDrawsBothEndsRoundedAndAsWideAsThePen) {
-    Surface surface(30, 30);
+    Surface surface(30, 30, kInk);
     Hpen wide = CreatePen(PS_SOLID, 3, kInk);
     SelectObject(surface.dc(), wide);
     MoveToEx(surface.dc(), 5, 10, nullptr);
@@ -245,7 +211,7 @@ TEST(LineTo, AWideLineEntirelyOutsideDrawsNothing) {
 // or a bitmap, and a painter drawing in between, must still be followed by the next
 // line, and a deleted context draws nothing.
 TEST(LineTo, EachLineDrawsWithThePenAndBitmapSelectedAtThatMoment) {
-    Surface surface(20, 20);
+    Surface surface(20, 20, kInk);
     Hdc dc = surface.dc();
     Hpen blue = CreatePen(PS_SOLID, 0, 0xFF0000);
     Hpen wide = CreatePen(PS_SOLID, 3, 0x00FF00);
@@ -288,7 +254,7 @@ TEST(LineTo, EachLineDrawsWithThePenAndBitmapSelectedAtThatMoment) {
 }
 
 TEST(LineTo, ANullPenDrawsNothing) {
-    Surface surface(10, 10);
+    Surface surface(10, 10, kInk);
     SelectObject(surface.dc(), GetStockObject(NULL_PEN));
     MoveToEx(surface.dc(), 0, 5, nullptr);
     LineTo(surface.dc(), 9, 5);

@@ -11,6 +11,7 @@
 #include "platform/system/system.h"
 #include "platform/ui/dialogs.h"
 #include "window_fixture.h"
+#include "wait.h"
 
 using namespace plat;
 
@@ -230,7 +231,13 @@ TEST_F(Loop, TimerTicksMissedWhileTheThreadIsHeldDoNotPileUp) {
 TEST_F(Loop, SetTimerAgainRestartsTheTimerWithTheNewPeriod) {
     SetTimer(main_, 2, 5000, nullptr);
     SetTimer(main_, 2, 10, nullptr);
-    PumpMessagesFor(80);
+    // Two ticks long before the old period would have brought the first.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            PumpMessages();
+            return Count(main_, WM_TIMER) >= 2;
+        },
+        4000));
     KillTimer(main_, 2);
     EXPECT_GE(Count(main_, WM_TIMER), 2);
     for (const Msg& m : Seen(main_, WM_TIMER)) EXPECT_EQ(m.wParam, 2u);

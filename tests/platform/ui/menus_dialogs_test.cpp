@@ -16,6 +16,7 @@
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "temp_dir.h"
+#include "wait.h"
 #include "window_fixture.h"
 
 using namespace plat;
@@ -122,7 +123,10 @@ TEST_F(Modal, TheClassMenuIsTheMenuBarOfATopLevelWindowWhoseItemsPostTheirComman
         items = ModalText();
         return ChooseActiveMenuItem(ID_EXIT) == 1;
     });
-    for (int i = 0; i < 50 && Count(top, WM_COMMAND) == 0; ++i) PumpMessagesFor(20);
+    EXPECT_TRUE(WaitUntil([&] {
+        PumpMessages();
+        return Count(top, WM_COMMAND) > 0;
+    }));
     EXPECT_NE(items.find("Open calibration...\tCtrl-O"), std::string::npos) << items;
     EXPECT_NE(items.find("E&xit"), std::string::npos) << items;
     ASSERT_EQ(Count(top, WM_COMMAND), 1);

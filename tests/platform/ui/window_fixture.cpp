@@ -1,6 +1,11 @@
 // The recording test window; see window_fixture.h.
 #include "window_fixture.h"
 
+#include <QApplication>
+#include <QWidget>
+
+#include "wait.h"
+
 using namespace plat;
 
 namespace {
@@ -22,6 +27,18 @@ void RegisterTestClasses() {
     cls.background = CreateSolidBrush(kPanelGrey);
     cls.className = kPlainClass;
     ASSERT_NE(RegisterClass(&cls), 0);
+}
+
+// The window shown becomes the active one, as on Windows or under a window manager;
+// under an X server without one nothing activates it, and what a click focuses is
+// decided only in an active window.
+void ActivateShownWindows() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) top->activateWindow();
+    EXPECT_TRUE(WaitUntil([] {
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() != nullptr;
+    }));
 }
 
 }  // namespace
@@ -48,6 +65,7 @@ void WindowTest::SetUp() {
     ShowWindow(main_, SW_SHOW);
     UpdateWindow(main_);
     PumpMessages();
+    ActivateShownWindows();
 }
 
 void WindowTest::TearDown() {
