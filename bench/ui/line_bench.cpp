@@ -104,12 +104,3 @@ void BM_LineToWidePen(benchmark::State& state) {
 
 BENCHMARK(BM_LineToThinPen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineToWidePen)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    plat::StartApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -117,12 +117,3 @@ void BM_TextOutVerticalTitle(benchmark::State& state) {
 BENCHMARK(BM_TextOutCellNumber);
 BENCHMARK(BM_TextOutOpaqueNumber);
 BENCHMARK(BM_TextOutVerticalTitle);
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    plat::StartApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

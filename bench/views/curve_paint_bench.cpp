@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/services/page_state.h"
+#include "bench_windows.h"
 #include "link/packets.h"
 #include "model/calibration.h"
 #include "platform/gdi/gdi.h"
@@ -27,28 +28,6 @@ namespace {
 
 constexpr double kTickSeconds = 0.020;
 constexpr int kWidth = 774, kHalfHeight = 320, kKnockHeight = 650;
-
-plat::Hbrush sFillBrush;
-
-intptr_t FillProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message != plat::WM_PAINT) return plat::DefWindowProc(hwnd, message, wParam, lParam);
-    plat::PaintStruct ps;
-    plat::BeginPaint(hwnd, &ps);
-    plat::Rect all{};
-    plat::GetClientRect(hwnd, &all);
-    plat::FillRect(ps.dc, &all, sFillBrush);
-    plat::EndPaint(hwnd, &ps);
-    return 0;
-}
-
-void Register(const char* name, plat::WndProc proc) {
-    plat::WndClass wc{};
-    wc.style = plat::CS_HREDRAW | plat::CS_VREDRAW | plat::CS_DBLCLKS;
-    wc.proc = proc;
-    wc.background = plat::CreateSolidBrush(0xB0B0B0);
-    wc.className = name;
-    plat::RegisterClass(&wc);
-}
 
 void MakeBusyPicture() {
     for (int j = 0; j < IAT_POINTS; j++) {
@@ -90,15 +69,16 @@ struct Pages {
 const Pages& BenchPages() {
     static Pages pages = [] {
         CreatePalette();
-        sFillBrush = plat::CreateSolidBrush(0x405060);
-        Register("BENCHFRAME", plat::DefWindowProc);
-        Register("BENCHPAGE", plat::DefWindowProc);
-        Register("TEMPCALIBRATION", TempCalibrationWndProc);
-        Register("TEMPCORRECTION", TempCorrectionWndProc);
-        Register("MAFCALIBRATION", MafCalibrationWndProc);
-        Register("MAFREVERSE", MafReverseWndProc);
-        Register("KNOCKCALIBRATION", KnockCalibrationWndProc);
-        Register("BENCHFILL", FillProc);
+        gFillBrushes[0] = plat::CreateSolidBrush(0x405060);
+        gFillBrushes[1] = plat::CreateSolidBrush(0x506070);
+        RegisterBenchClass("BENCHFRAME", plat::DefWindowProc, 0xB0B0B0);
+        RegisterBenchClass("BENCHPAGE", plat::DefWindowProc, 0xB0B0B0);
+        RegisterBenchClass("TEMPCALIBRATION", TempCalibrationWndProc, 0xB0B0B0);
+        RegisterBenchClass("TEMPCORRECTION", TempCorrectionWndProc, 0xB0B0B0);
+        RegisterBenchClass("MAFCALIBRATION", MafCalibrationWndProc, 0xB0B0B0);
+        RegisterBenchClass("MAFREVERSE", MafReverseWndProc, 0xB0B0B0);
+        RegisterBenchClass("KNOCKCALIBRATION", KnockCalibrationWndProc, 0xB0B0B0);
+        RegisterBenchClass("BENCHFILL", FillWndProc, 0xB0B0B0);
         plat::Hwnd frame = plat::CreateWindow("BENCHFRAME", "bench", plat::WS_OVERLAPPEDWINDOW, 0, 0, 4100, 700,
                                               nullptr, nullptr, nullptr, nullptr);
         Pages made{};
@@ -159,12 +139,3 @@ void BM_KnockCalibrationPageRepaint(benchmark::State& state) {
 BENCHMARK(BM_TempCorrectionPageRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MafCalibrationPageRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KnockCalibrationPageRepaint)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    plat::StartApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

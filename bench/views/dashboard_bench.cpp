@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "app/services/page_state.h"
+#include "bench_windows.h"
 #include "link/packets.h"
 #include "model/calibration.h"
 #include "platform/gdi/gdi.h"
@@ -35,30 +36,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTickSeconds = 0.020;
 constexpr int kWidth = 800, kHeight = 678;
+int sPaints = 0;  // paints of the dashboard, for a frame that moves back and forth
+
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-plat::Hbrush sFillBrushes[2];
-int sPaints = 0;
-
-intptr_t FillProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message != plat::WM_PAINT) return plat::DefWindowProc(hwnd, message, wParam, lParam);
-    plat::PaintStruct ps;
-    plat::BeginPaint(hwnd, &ps);
-    plat::Rect all{0, 0, kWidth, kHeight};
-    plat::FillRect(ps.dc, &all, sFillBrushes[sPaints++ % 2]);
-    plat::EndPaint(hwnd, &ps);
-    return 0;
-}
-
-void Register(const char* name, plat::WndProc proc) {
-    plat::WndClass wc{};
-    wc.style = plat::CS_HREDRAW | plat::CS_VREDRAW | plat::CS_DBLCLKS;
-    wc.proc = proc;
-    wc.background = plat::CreateSolidBrush(0xFFFFFF);
-    wc.className = name;
-    plat::RegisterClass(&wc);
 }
 
 // A frame with every needle somewhere on its scale.
@@ -88,11 +69,11 @@ struct Windows {
 const Windows& PaintWindows() {
     static Windows w = [] {
         CreatePalette();
-        sFillBrushes[0] = plat::CreateSolidBrush(0x405060);
-        sFillBrushes[1] = plat::CreateSolidBrush(0x506070);
-        Register("BENCHFRAME", plat::DefWindowProc);
-        Register("DASHVIEWER", DashViewerWndProc);
-        Register("BENCHFILL", FillProc);
+        gFillBrushes[0] = plat::CreateSolidBrush(0x405060);
+        gFillBrushes[1] = plat::CreateSolidBrush(0x506070);
+        RegisterBenchClass("BENCHFRAME", plat::DefWindowProc, 0xFFFFFF);
+        RegisterBenchClass("DASHVIEWER", DashViewerWndProc, 0xFFFFFF);
+        RegisterBenchClass("BENCHFILL", FillWndProc, 0xFFFFFF);
         Windows made{};
         made.frame = plat::CreateWindow("BENCHFRAME", "bench", plat::WS_OVERLAPPEDWINDOW, 0, 0, 1640, 720, nullptr,
                                         nullptr, nullptr, nullptr);
@@ -162,12 +143,3 @@ void BM_DashboardPaint(benchmark::State& state, PaintCase paintCase) {
 BENCHMARK_CAPTURE(BM_DashboardPaint, over_shown, OVER_SHOWN)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DashboardPaint, whole, WHOLE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DashboardPaint, cleared, CLEARED)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    plat::StartApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/services/page_state.h"
+#include "bench_windows.h"
 #include "link/packets.h"
 #include "model/calibration.h"
 #include "platform/gdi/gdi.h"
@@ -27,27 +28,6 @@ namespace {
 
 constexpr double kTickSeconds = 0.020;
 constexpr int kWidth = 774, kHeight = 670;
-
-plat::Hbrush sFillBrush;
-
-intptr_t FillProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message != plat::WM_PAINT) return plat::DefWindowProc(hwnd, message, wParam, lParam);
-    plat::PaintStruct ps;
-    plat::BeginPaint(hwnd, &ps);
-    plat::Rect all{0, 0, kWidth, kHeight};
-    plat::FillRect(ps.dc, &all, sFillBrush);
-    plat::EndPaint(hwnd, &ps);
-    return 0;
-}
-
-void Register(const char* name, plat::WndProc proc) {
-    plat::WndClass wc{};
-    wc.style = plat::CS_HREDRAW | plat::CS_VREDRAW | plat::CS_DBLCLKS;
-    wc.proc = proc;
-    wc.background = plat::CreateSolidBrush(0xB0B0B0);
-    wc.className = name;
-    plat::RegisterClass(&wc);
-}
 
 // A picture with something in every part the paint draws.
 void MakeBusyPicture() {
@@ -74,18 +54,19 @@ struct Windows {
 const Windows& BenchWindows() {
     static Windows w = [] {
         CreatePalette();
-        sFillBrush = plat::CreateSolidBrush(0x405060);
-        Register("BENCHFRAME", plat::DefWindowProc);
-        Register("MAPEDIT", MapEditWndProc);
-        Register("BENCHFILL", FillProc);
+        gFillBrushes[0] = plat::CreateSolidBrush(0x405060);
+        gFillBrushes[1] = plat::CreateSolidBrush(0x506070);
+        RegisterBenchClass("BENCHFRAME", plat::DefWindowProc, 0xB0B0B0);
+        RegisterBenchClass("MAPEDIT", MapEditWndProc, 0xB0B0B0);
+        RegisterBenchClass("BENCHFILL", FillWndProc, 0xB0B0B0);
         Windows made{};
         made.frame = plat::CreateWindow("BENCHFRAME", "bench", plat::WS_OVERLAPPEDWINDOW, 0, 0, 1600, 760, nullptr,
                                         nullptr, nullptr, nullptr);
         uint32_t child = plat::WS_CHILD | plat::WS_VISIBLE;
-        made.editor = plat::CreateWindow("MAPEDIT", "", child, 10, 20, kWidth, kHeight, made.frame, nullptr, nullptr,
-                                         nullptr);
-        made.fill = plat::CreateWindow("BENCHFILL", "", child, 800, 20, kWidth, kHeight, made.frame, nullptr, nullptr,
-                                       nullptr);
+        made.editor =
+            plat::CreateWindow("MAPEDIT", "", child, 10, 20, kWidth, kHeight, made.frame, nullptr, nullptr, nullptr);
+        made.fill =
+            plat::CreateWindow("BENCHFILL", "", child, 800, 20, kWidth, kHeight, made.frame, nullptr, nullptr, nullptr);
         plat::ShowWindow(made.frame, plat::SW_SHOW);
         plat::UpdateWindow(made.frame);
         plat::PumpMessages();
@@ -129,12 +110,3 @@ void BM_MapEditPaint(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MapEditPaint)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    plat::StartApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

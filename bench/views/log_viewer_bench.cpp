@@ -193,12 +193,3 @@ void BM_LogViewerDragMove(benchmark::State& state) {
 
 BENCHMARK(BM_LogViewerFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogViewerDragMove)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    plat::StartApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
