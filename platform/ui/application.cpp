@@ -61,6 +61,7 @@ void SetLook(QApplication* app) {
 
 bool detail::PreFilterEvent(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) NoteKeyState(event);
+    if (event->type() == QEvent::ApplicationDeactivate) NoteActivation(event);
     if (InputHeld()) return HoldInputEvent(event);
     return RouteKeyEvent(receiver, event) || RouteMouseEvent(receiver, event);
 }

@@ -57,6 +57,12 @@ void detail::NoteKeyState(const QEvent* event) {
     }
 }
 
+// Once another program has the focus, the release of a key held here goes there:
+// the key counts as up, so a later poll does not find it held for ever.
+void detail::NoteActivation(const QEvent* event) {
+    if (event->type() == QEvent::ApplicationDeactivate) gEnterDown = false;
+}
+
 bool detail::HoldInputEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:

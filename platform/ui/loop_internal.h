@@ -47,6 +47,8 @@ bool RouteKeyEvent(QObject* receiver, QEvent* event);
 bool RouteMouseEvent(QObject* receiver, QEvent* event);
 // Notes a press or release of Enter (any key event may come).
 void NoteKeyState(const QEvent* event);
+// The program losing the focus: a key held down counts as released.
+void NoteActivation(const QEvent* event);
 bool HoldInputEvent(QEvent* event);
 bool InputHeld();
 // Delivers a key message to a standard control's widget as typed.

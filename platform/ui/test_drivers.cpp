@@ -197,6 +197,14 @@ void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, b
     });
 }
 
+void SimulateActivation(bool active) {
+    // What the window system's state change delivers to the application object.
+    Queue([active] {
+        QEvent event(active ? QEvent::ApplicationActivate : QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    });
+}
+
 void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character) {
     SimulateKey(virtualKey, modifiers, character, true);
     SimulateKey(virtualKey, modifiers, character, false);

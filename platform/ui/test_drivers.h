@@ -36,6 +36,8 @@ namespace plat {
 
 // autorepeat: a press the keyboard repeats while the key is held.
 void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press, bool autorepeat = false);
+// The program losing (false) or getting back (true) the window system's focus.
+void SimulateActivation(bool active);
 // A press and its release.
 void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character);
 // message: WM_LBUTTONDOWN/UP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE;

@@ -10,8 +10,8 @@
 
 #include "platform/system/system.h"
 #include "platform/ui/dialogs.h"
-#include "window_fixture.h"
 #include "wait.h"
+#include "window_fixture.h"
 
 using namespace plat;
 
@@ -284,6 +284,22 @@ TEST_F(Loop, TheEnterKeyIsNotedWhereverItsPressOrReleaseArrives) {
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_PRESSED);
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
     EXPECT_EQ(Count(main_, WM_KEYDOWN), 1);
+}
+
+// Enter held down while another program takes the focus: its release goes to that
+// program, so the key counts as up from then on.
+TEST_F(Loop, TheEnterKeyIsUpOnceAnotherProgramHasTheFocus) {
+    SetFocus(main_);
+    SimulateActivation(true);
+    PumpMessages();
+    GetAsyncKeyState(VK_RETURN);
+    SimulateKey(VK_RETURN, 0, '\r', true);
+    PumpMessages();
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), ASYNC_KEY_DOWN | ASYNC_KEY_PRESSED) << "held in the program";
+    SimulateActivation(false);
+    SimulateActivation(true);
+    PumpMessages();
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
 }
 
 }  // namespace
