@@ -17,19 +17,17 @@
 
 #include "link/link_state.h"
 #include "link/packets.h"
+#include "map_test_state.h"
 #include "model/calibration.h"
 
 namespace {
 
 constexpr int kCell03 = 0 * AUTOMAP_GRID_SIZE + 3;
 
-class Automap : public ::testing::Test {
+class Automap : public LinearMafCurve {
 protected:
     void SetUp() override {
-        ClearCalibration();
-        StoreStartupValues();
-        for (int i = 0; i < MAF_POINTS; i++) gSensors.mafCalibration[i] = static_cast<uint16_t>(1024 * i);
-        BuildMafReverseTable();
+        LinearMafCurve::SetUp();
         gHeader.MAP_BAR_LO = 0;
         gHeader.MAP_BAR_HI = 230;
         gHeader.MAP_LO = 1000;
