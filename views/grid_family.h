@@ -56,8 +56,9 @@ int GridRowTop(const GridLayout& grid, int row);
 // What one editor window's last paint left in its cell boxes: each cell's value and
 // text colour. Valid only while the window's image held nothing but its own paints
 // since (plat::GetImageChangeCount), the layout is the same and the paint covered
-// the whole window; then a cell whose box nothing else touches and whose value and
-// colour are the same holds exactly what drawing it again would give.
+// the whole window; then a cell whose box the marker strips do not reach and whose
+// value and colour are the same holds exactly what drawing it again would give, and
+// the grid lines outside the strips hold what drawing them again would give.
 struct GridCellMemory {
     plat::Hwnd window = nullptr;
     uint32_t imageChanges = 0;

@@ -2,7 +2,9 @@
 // column and row lines with their labels, then the cells with their colours. The
 // window is painted directly and never cleared: grid lines, labels and titles fall
 // on the same pixels at every paint, and what changes lies in a box or strip that
-// is filled first.
+// is filled first. Over a remembered picture (GridCellMemory) the lines are drawn
+// only where the strips lie and unchanged cells are left out.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/services/page_state.h"
@@ -70,13 +72,50 @@ void PaintAxisTitle(PaintState* paint, const GridMember& member, const GridLayou
     DrawTextAt(paint->dc, member.kind == GRID_BOOST ? 10 : 0, grid.height / 2, title);
 }
 
-void PaintColumns(PaintState* paint, const GridLayout& grid) {
+// Where the marker strips and the markers' glyphs reach (a glyph's cell below and
+// right of the strips' edges included): what lies there is drawn at every paint.
+struct MarkerZones {
+    plat::Rect left, bottom;
+};
+
+MarkerZones MarkerZonesOf(const GridMember& member, const GridLayout& grid) {
+    return MarkerZones{{member.leftStripX, 0, GRID_LEFT + 8, grid.height + member.leftStripExtra + 20},
+                       {0, grid.height - 4, grid.width + 80, grid.height + member.bottomStripHeight + 20}};
+}
+
+// The part of a horizontal or vertical grid line inside the rectangle; the line's
+// pixels there are exactly the pixels the whole line has there.
+void DrawLinePartIn(plat::Hdc dc, const plat::Rect& r, int x1, int y1, int x2, int y2) {
+    if (x1 == x2) {
+        if (x1 < r.left || x1 >= r.right) return;
+        int top = std::max(y1, r.top), bottom = std::min(y2, r.bottom);
+        if (top < bottom) DrawLineClipped(dc, x1, top, x1, bottom);
+    } else {
+        if (y1 < r.top || y1 >= r.bottom) return;
+        int left = std::max(x1, r.left), right = std::min(x2, r.right);
+        if (left < right) DrawLineClipped(dc, left, y1, right, y1);
+    }
+}
+
+// A grid line, drawn whole, or, over the remembered picture, only where the strips'
+// fills and the markers may have covered it: elsewhere the picture holds it already
+// (under a cell box drawn after it, the box).
+void DrawGridLine(PaintState* paint, const MarkerZones* zones, int x1, int y1, int x2, int y2) {
+    if (zones == nullptr) {
+        DrawLineClipped(paint->dc, x1, y1, x2, y2);
+        return;
+    }
+    DrawLinePartIn(paint->dc, zones->left, x1, y1, x2, y2);
+    DrawLinePartIn(paint->dc, zones->bottom, x1, y1, x2, y2);
+}
+
+void PaintColumns(PaintState* paint, const GridLayout& grid, const MarkerZones* zones) {
     UseFont(paint, gFontSmall);
     UseTextColor(paint, BLACK);
     UseTextAlign(paint, CENTRED);
     for (int k = 0; k <= GRID_COLUMNS; k++) {
         int x = k * grid.width / GRID_COLUMNS + GRID_LEFT;
-        DrawLineClipped(paint->dc, x, 0, x, grid.height);
+        DrawGridLine(paint, zones, x, 0, x, grid.height);
     }
     for (int k = 0; k < GRID_COLUMNS; k++)
         DrawTextAt(paint->dc, (2 * k + 1) * grid.width / 40 + GRID_LEFT, grid.height + 6,
@@ -102,11 +141,11 @@ const char* RowLabel(const GridMember& member, int row) {
     return "";
 }
 
-void PaintRows(PaintState* paint, const GridMember& member, const GridLayout& grid) {
+void PaintRows(PaintState* paint, const GridMember& member, const GridLayout& grid, const MarkerZones* zones) {
     UseTextAlign(paint, RIGHT_ALIGNED);
     for (int j = 0; j <= grid.rows; j++) {
         int y = j * grid.height / grid.rows;
-        DrawLineClipped(paint->dc, GRID_LEFT, y, grid.width + GRID_LEFT, y);
+        DrawGridLine(paint, zones, GRID_LEFT, y, grid.width + GRID_LEFT, y);
     }
     for (int row = 0; row < grid.rows; row++)
         DrawTextAt(paint->dc, 54, GridRowTop(grid, row) + 4, RowLabel(member, row));
@@ -138,28 +177,18 @@ bool Overlap(const plat::Rect& a, const plat::Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Whether anything else of the paint reaches into the cell's box: the marker strips
-// with the markers' glyphs (a glyph's cell below and right of the strips' edges
-// included), or a grid line. Such a cell is drawn at every paint.
-bool BoxIsShared(const GridMember& member, const GridLayout& grid, const plat::Rect& box) {
-    const plat::Rect leftStrip{member.leftStripX, 0, GRID_LEFT + 8, grid.height + member.leftStripExtra + 20};
-    const plat::Rect bottomStrip{0, grid.height - 4, grid.width + 80, grid.height + member.bottomStripHeight + 20};
-    if (Overlap(box, leftStrip) || Overlap(box, bottomStrip)) return true;
-    for (int k = 0; k <= GRID_COLUMNS; k++) {
-        int x = k * grid.width / GRID_COLUMNS + GRID_LEFT;
-        if (box.left <= x && x < box.right) return true;
-    }
-    for (int j = 0; j <= grid.rows; j++) {
-        int y = j * grid.height / grid.rows;
-        if (box.top <= y && y < box.bottom) return true;
-    }
-    return false;
+// Whether the strips' fills or the markers reach into the cell's box: such a cell is
+// drawn at every paint. Grid lines through the box are drawn there only by a paint
+// that draws every cell.
+bool BoxIsShared(const MarkerZones& zones, const plat::Rect& box) {
+    return Overlap(box, zones.left) || Overlap(box, zones.bottom);
 }
 
 // Row 0 first, column 0 first within a row; each text right-aligned five pixels left
 // of its column's right line, over its box filled first. A cell the memory holds as
 // it would be drawn is left out.
 void PaintCells(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells) {
+    const MarkerZones zones = MarkerZonesOf(member, grid);
     UseFont(paint, gFontSmall);
     UseTextAlign(paint, RIGHT_ALIGNED);
     for (int row = 0; row < grid.rows; row++) {
@@ -169,7 +198,7 @@ void PaintCells(PaintState* paint, const GridMember& member, const GridLayout& g
             plat::Colorref colour = CellColour(member, row, column, value);
             plat::Rect box = CellBox(member, grid, row, column);
             bool same = cells->valid && cells->value[index] == value && cells->colour[index] == colour;
-            if (same && !BoxIsShared(member, grid, box)) continue;
+            if (same && !BoxIsShared(zones, box)) continue;
             cells->value[index] = value;
             cells->colour[index] = colour;
             UseTextColor(paint, colour);
@@ -186,10 +215,12 @@ void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayo
     if (member.kind == GRID_BOOST) PaintBoostTitle(paint, grid);
     UsePen(paint, gPenGrid);
     UseBrush(paint, gBrushPanel);
+    const MarkerZones zones = MarkerZonesOf(member, grid);
+    const MarkerZones* onlyIn = cells->valid ? &zones : nullptr;
     FillMarkerStrips(paint, member, grid);
     PaintAxisTitle(paint, member, grid);
-    PaintColumns(paint, grid);
-    PaintRows(paint, member, grid);
+    PaintColumns(paint, grid, onlyIn);
+    PaintRows(paint, member, grid, onlyIn);
     if (member.Has(GRID_MARKERS)) PaintLiveMarkers(paint, member.kind, grid);
     NormalizeSelection();
     PaintCells(paint, member, grid, cells);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -193,12 +194,13 @@ bool RedrawHeld(const Window* window) {
     return false;
 }
 
-// The area, in the base widget's coordinates, of the statics in the window whose
-// texts were held back; they count as shown from now on.
-void TakeHeldBackTexts(Window* window, const QWidget* base, QRect* area) {
+// The fields, in the base widget's coordinates, of the statics in the window whose
+// texts were held back; they count as shown from now on. A region of the fields
+// alone: the unchanged statics between them are not painted again.
+void TakeHeldBackTexts(Window* window, const QWidget* base, QRegion* area) {
     if (window->textHeldBack && window->widget != nullptr) {
         window->textHeldBack = false;
-        *area |= QRect(window->widget->mapTo(base, QPoint(0, 0)), window->widget->size());
+        *area += QRect(window->widget->mapTo(base, QPoint(0, 0)), window->widget->size());
     }
     for (Window* child : window->children)
         if (!child->redrawHeld) TakeHeldBackTexts(child, base, area);
@@ -369,7 +371,7 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
 void SetRedraw(Window* window, bool on) {
     window->redrawHeld = !on;
     if (!on || window->widget == nullptr || RedrawHeld(window->parent)) return;
-    QRect area;
+    QRegion area;
     TakeHeldBackTexts(window, window->widget, &area);
     if (!area.isEmpty() && window->widget->isVisible()) window->widget->repaint(area);
 }

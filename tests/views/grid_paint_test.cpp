@@ -258,6 +258,35 @@ TEST_P(GridPaintSteps, APaintThatLeavesOutUnchangedCellsShowsWhatAFullPaintShows
     std::memset(gAutomapCount, 0, sizeof gAutomapCount);
 }
 
+// Over the remembered picture the grid lines are drawn only inside the marker strips,
+// which the strips' fills cover first. The markers move and an interior cell
+// changes: the strips must show their lines again, and the whole image what a paint
+// of everything shows.
+TEST_F(GridPaint, LinesLeftOutOverTheRememberedPictureStillShowInTheStrips) {
+    ShowPage(PAGE_MAF_EMULATION);
+    plat::Hwnd hwnd = gPageWindows[PAGE_MAF_EMULATION][0];
+    const int w = kMapW, h = kMapH;
+    gTraceOn = 1;
+    gLiveFrame.rpm = 3000;
+    gLiveFrame.mapRaw = 900;
+    Painted(hwnd);
+    const int index = 10 * MAP_COLS + 7;
+    const int16_t before = gEMap[index];
+    gEMap[index] = static_cast<int16_t>(before == 1230 ? 450 : 1230);
+    gLiveFrame.rpm = 7000;
+    gLiveFrame.mapRaw = 2400;
+    plat::PixelImage remembered = Painted(hwnd);
+    EXPECT_EQ(remembered.At(60, h - 10), kGridGrey) << "the first column line inside the left strip";
+    EXPECT_EQ(remembered.At(10 * w / 20 + 60, h - 2), kGridGrey) << "a column line in the bottom strip";
+    EXPECT_EQ(remembered.At(w / 2 + 60, h), kGridGrey) << "the bottom line in the bottom strip";
+    plat::ReleaseDC(hwnd, plat::GetDC(hwnd));
+    plat::PixelImage full = Painted(hwnd);
+    EXPECT_TRUE(remembered.pixels == full.pixels) << "the remembered paint differs from a full paint";
+    gEMap[index] = before;
+    gTraceOn = 0;
+    ClearVisitedCells();
+}
+
 INSTANTIATE_TEST_SUITE_P(GridPages, GridPaintSteps,
                          testing::Values(PAGE_MAF_EMULATION, PAGE_FUEL_CORRECTION, PAGE_NOS_METHANOL),
                          [](const testing::TestParamInfo<int>& param) {

@@ -308,6 +308,33 @@ TEST_F(Controls, RedrawHeldBackShowsTheChangedStaticsTogether) {
     EXPECT_EQ(ScreenPaints(rpm, nullptr), 2);
 }
 
+// Giving redraw back paints the changed statics alone, not those lying between
+// them, and what the screen shows then is what drawing the whole panel gives: a
+// shorter text leaves nothing of the longer one before it.
+TEST_F(Controls, RedrawGivenBackPaintsOnlyTheChangedStaticsAndLeavesNothingStale) {
+    Hwnd panel = Child("BUTTON", "", BS_PUSHBUTTON, 10, 10, 180, 120);
+    Hwnd top = Child("STATIC", "8888", SS_RIGHT, 100, 8, 50, 20, panel);
+    Hwnd middle = Child("STATIC", "0.50", SS_RIGHT, 100, 28, 50, 20, panel);
+    Hwnd bottom = Child("STATIC", "WWWW", SS_LEFT, 100, 48, 50, 20, panel);
+    PumpMessages();
+    for (Hwnd w : {top, middle, bottom}) WatchScreenPaints(w);
+    SendMessage(panel, WM_SETREDRAW, 0, 0);
+    SetWindowText(top, "1");
+    SetWindowText(middle, "0.50");
+    SetWindowText(bottom, ".");
+    SendMessage(panel, WM_SETREDRAW, 1, 0);
+    EXPECT_EQ(ScreenPaints(top, nullptr), 1);
+    EXPECT_EQ(ScreenPaints(middle, nullptr), 0) << "unchanged, between two changed ones";
+    EXPECT_EQ(ScreenPaints(bottom, nullptr), 1);
+    PixelImage shown = ScreenImage(panel);
+    PixelImage drawn = RenderWindow(panel);
+    ASSERT_EQ(shown.width, drawn.width);
+    ASSERT_EQ(shown.height, drawn.height);
+    for (int y = 8; y < 68; y++)
+        for (int x = 100; x < 150; x++)
+            ASSERT_EQ(shown.At(x, y), drawn.At(x, y)) << "an old text's pixel left at " << x << "," << y;
+}
+
 TEST_F(Controls, ClicksOnAStaticFallThroughToTheButtonBeneath) {
     Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, 10, 10, 180, 200);
     Hwnd label = Child("STATIC", "RPM:", SS_RIGHT, 10, 10, 80, 24, frame);
