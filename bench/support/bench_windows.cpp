@@ -3,6 +3,7 @@
 #include "platform/gdi/painting.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/test_drivers.h"
 
 plat::Hbrush gFillBrushes[2];
 
@@ -28,4 +29,23 @@ intptr_t FillWndProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr
     plat::FillRect(ps.dc, &all, gFillBrushes[sFillPaints++ % 2]);
     plat::EndPaint(hwnd, &ps);
     return 0;
+}
+
+BenchPair CreateBenchPair(const char* className, plat::WndProc proc, uint32_t background, int width, int height) {
+    gFillBrushes[0] = plat::CreateSolidBrush(0x405060);
+    gFillBrushes[1] = plat::CreateSolidBrush(0x506070);
+    RegisterBenchClass("BENCHFRAME", plat::DefWindowProc, background);
+    RegisterBenchClass(className, proc, background);
+    RegisterBenchClass("BENCHFILL", FillWndProc, background);
+    BenchPair made{};
+    made.frame = plat::CreateWindow("BENCHFRAME", "bench", plat::WS_OVERLAPPEDWINDOW, 0, 0, 2 * width + 40, height + 80,
+                                    nullptr, nullptr, nullptr, nullptr);
+    uint32_t child = plat::WS_CHILD | plat::WS_VISIBLE;
+    made.view = plat::CreateWindow(className, "", child, 10, 20, width, height, made.frame, nullptr, nullptr, nullptr);
+    made.fill = plat::CreateWindow("BENCHFILL", "", child, width + 20, 20, width, height, made.frame, nullptr, nullptr,
+                                   nullptr);
+    plat::ShowWindow(made.frame, plat::SW_SHOW);
+    plat::UpdateWindow(made.frame);
+    plat::PumpMessages();
+    return made;
 }

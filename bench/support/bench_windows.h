@@ -17,3 +17,10 @@ void RegisterBenchClass(const char* name, plat::WndProc proc, uint32_t backgroun
 // writes nothing).
 extern plat::Hbrush gFillBrushes[2];
 intptr_t FillWndProc(plat::Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// A shown frame holding a window of the measured class and, beside it, a reference
+// fill window of the same size (the fill's two colours made here).
+struct BenchPair {
+    plat::Hwnd frame, view, fill;
+};
+BenchPair CreateBenchPair(const char* className, plat::WndProc proc, uint32_t background, int width, int height);

@@ -62,29 +62,10 @@ void MakeLiveFrame() {
     gLiveFrame.injDuty = 43;
 }
 
-struct Windows {
-    plat::Hwnd frame, dash, fill;
-};
-
-const Windows& PaintWindows() {
-    static Windows w = [] {
+const BenchPair& PaintWindows() {
+    static BenchPair w = [] {
         CreatePalette();
-        gFillBrushes[0] = plat::CreateSolidBrush(0x405060);
-        gFillBrushes[1] = plat::CreateSolidBrush(0x506070);
-        RegisterBenchClass("BENCHFRAME", plat::DefWindowProc, 0xFFFFFF);
-        RegisterBenchClass("DASHVIEWER", DashViewerWndProc, 0xFFFFFF);
-        RegisterBenchClass("BENCHFILL", FillWndProc, 0xFFFFFF);
-        Windows made{};
-        made.frame = plat::CreateWindow("BENCHFRAME", "bench", plat::WS_OVERLAPPEDWINDOW, 0, 0, 1640, 720, nullptr,
-                                        nullptr, nullptr, nullptr);
-        uint32_t child = plat::WS_CHILD | plat::WS_VISIBLE;
-        made.dash =
-            plat::CreateWindow("DASHVIEWER", "", child, 10, 20, kWidth, kHeight, made.frame, nullptr, nullptr, nullptr);
-        made.fill =
-            plat::CreateWindow("BENCHFILL", "", child, 820, 20, kWidth, kHeight, made.frame, nullptr, nullptr, nullptr);
-        plat::ShowWindow(made.frame, plat::SW_SHOW);
-        plat::UpdateWindow(made.frame);
-        plat::PumpMessages();
+        BenchPair made = CreateBenchPair("DASHVIEWER", DashViewerWndProc, 0xFFFFFF, kWidth, kHeight);
         MakeLiveFrame();
         return made;
     }();
@@ -127,10 +108,10 @@ double SecondsOf(Work work, int repeats) {
 }
 
 void BM_DashboardPaint(benchmark::State& state, PaintCase paintCase) {
-    const Windows& w = PaintWindows();
-    for (auto _ : state) PaintDashboard(w.dash, paintCase);
+    const BenchPair& w = PaintWindows();
+    for (auto _ : state) PaintDashboard(w.view, paintCase);
     double fill = SecondsOf([&] { PaintOnce(w.fill); }, 200);
-    double paint = SecondsOf([&] { PaintDashboard(w.dash, paintCase); }, 200);
+    double paint = SecondsOf([&] { PaintDashboard(w.view, paintCase); }, 200);
     state.counters["tick_share"] = paint / kTickSeconds;
     state.counters["x_fill"] = paint / fill;
     state.counters["fill_ms"] = fill * 1000.0;

@@ -47,29 +47,10 @@ void MakeBusyPicture() {
     gLiveFrame.mapRaw = 1500;
 }
 
-struct Windows {
-    plat::Hwnd frame, editor, fill;
-};
-
-const Windows& BenchWindows() {
-    static Windows w = [] {
+const BenchPair& BenchWindows() {
+    static BenchPair w = [] {
         CreatePalette();
-        gFillBrushes[0] = plat::CreateSolidBrush(0x405060);
-        gFillBrushes[1] = plat::CreateSolidBrush(0x506070);
-        RegisterBenchClass("BENCHFRAME", plat::DefWindowProc, 0xB0B0B0);
-        RegisterBenchClass("MAPEDIT", MapEditWndProc, 0xB0B0B0);
-        RegisterBenchClass("BENCHFILL", FillWndProc, 0xB0B0B0);
-        Windows made{};
-        made.frame = plat::CreateWindow("BENCHFRAME", "bench", plat::WS_OVERLAPPEDWINDOW, 0, 0, 1600, 760, nullptr,
-                                        nullptr, nullptr, nullptr);
-        uint32_t child = plat::WS_CHILD | plat::WS_VISIBLE;
-        made.editor =
-            plat::CreateWindow("MAPEDIT", "", child, 10, 20, kWidth, kHeight, made.frame, nullptr, nullptr, nullptr);
-        made.fill =
-            plat::CreateWindow("BENCHFILL", "", child, 800, 20, kWidth, kHeight, made.frame, nullptr, nullptr, nullptr);
-        plat::ShowWindow(made.frame, plat::SW_SHOW);
-        plat::UpdateWindow(made.frame);
-        plat::PumpMessages();
+        BenchPair made = CreateBenchPair("MAPEDIT", MapEditWndProc, 0xB0B0B0, kWidth, kHeight);
         MakeBusyPicture();
         return made;
     }();
@@ -90,14 +71,14 @@ double SecondsOf(Work work, int repeats) {
 }
 
 void BM_MapEditPaint(benchmark::State& state) {
-    const Windows& w = BenchWindows();
-    for (auto _ : state) PaintOnce(w.editor);
+    const BenchPair& w = BenchWindows();
+    for (auto _ : state) PaintOnce(w.view);
     double fill = SecondsOf([&] { PaintOnce(w.fill); }, 200);
-    double paint = SecondsOf([&] { PaintOnce(w.editor); }, 200);
+    double paint = SecondsOf([&] { PaintOnce(w.view); }, 200);
     double full = SecondsOf(
         [&] {
-            plat::ReleaseDC(w.editor, plat::GetDC(w.editor));  // the image may have changed: every cell
-            PaintOnce(w.editor);
+            plat::ReleaseDC(w.view, plat::GetDC(w.view));  // the image may have changed: every cell
+            PaintOnce(w.view);
         },
         200);
     state.counters["full_paint_ms"] = full * 1000.0;

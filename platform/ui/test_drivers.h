@@ -27,6 +27,7 @@
 //   each gives 0 when there is none.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
