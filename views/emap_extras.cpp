@@ -23,6 +23,8 @@ constexpr uint32_t RIGHT_ALIGNED = plat::TA_RIGHT | plat::TA_TOP;
 
 // 106 pixels for 0..5 V; a single-precision constant.
 constexpr double kGraphPixelsPerVolt = static_cast<double>(21.2f);
+// The graphs' area starts this far below the grid.
+constexpr int kGraphsTop = 25;
 // The volt lines' distances below the graph top, in fifths of a pixel, for 0 V
 // (the bottom line) up to 5 V (the top line).
 constexpr int kVoltLineFifths[] = {530, 424, 318, 212, 106, 0};
@@ -186,12 +188,36 @@ void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid) 
     for (int right = 61; right <= 63; right++) DrawTextAt(paint->dc, right, y, ">");
 }
 
-void PaintSectionGraphs(PaintState* paint, const GridLayout& grid) {
+namespace {
+
+SectionGraphInputs SectionGraphInputsNow() {
+    SectionGraphInputs in{gCursorRow,  gCursorCol,     gSelFirstCol,   gSelLastCol,       gSelFirstRow,
+                          gSelLastRow, gHeader.MAP_LO, gHeader.MAP_HI, gHeader.MAP_UNITS, {},
+                          {}};
+    for (int c = 0; c < GRID_COLUMNS; c++) in.row[c] = static_cast<int16_t>(EMapCell(gCursorRow, c));
+    for (int r = 0; r < MAP_ROWS; r++) in.column[r] = static_cast<int16_t>(EMapCell(r, gCursorCol));
+    return in;
+}
+
+// The load marker of a reading below the axis' low limit lands under the grid, where
+// only the graphs' fill covers it again; its glyph reaches less than twice the small
+// font's height below its top.
+bool LoadMarkerClearOfGraphs(const GridLayout& grid) {
+    constexpr int kMarkerReach = 2 * 15;
+    return MapLoadMarkerTop(grid) + kMarkerReach <= grid.height + kGraphsTop;
+}
+
+}  // namespace
+
+void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory) {
+    const SectionGraphInputs inputs = SectionGraphInputsNow();
+    if (memory->valid && memory->graphs == inputs && LoadMarkerClearOfGraphs(grid)) return;
+    memory->graphs = inputs;
     int gw = grid.width / 2 - 20;
     UseTextColor(paint, GREY);
     UseFont(paint, gFontSmall);
     UseBrush(paint, gBrushPanel);
-    plat::PatBlt(paint->dc, 50, grid.height + 25, grid.width + 2, 109, plat::PATCOPY);
+    plat::PatBlt(paint->dc, 50, grid.height + kGraphsTop, grid.width + 2, 109, plat::PATCOPY);
     PaintRowSection(paint, grid, gw);
     PaintColumnSection(paint, grid, gw);
 }

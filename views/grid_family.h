@@ -59,6 +59,16 @@ int GridRowTop(const GridLayout& grid, int row);
 // the whole window; then a cell whose box the marker strips do not reach and whose
 // value and colour are the same holds exactly what drawing it again would give, and
 // the grid lines outside the strips hold what drawing them again would give.
+// What the e-map's section graphs were last drawn from: the cursor, the selection,
+// the load axis and the cursor row's and column's cells.
+struct SectionGraphInputs {
+    int cursorRow, cursorCol;
+    int selFirstCol, selLastCol, selFirstRow, selLastRow;
+    int mapLo, mapHi, mapUnits;
+    int16_t row[GRID_COLUMNS], column[MAP_ROWS];
+    bool operator==(const SectionGraphInputs&) const = default;
+};
+
 struct GridCellMemory {
     plat::Hwnd window = nullptr;
     uint32_t imageChanges = 0;
@@ -66,6 +76,7 @@ struct GridCellMemory {
     bool valid = false;
     int16_t value[MAP_CELLS];
     plat::Colorref colour[MAP_CELLS];
+    SectionGraphInputs graphs{};
 };
 
 // The whole paint, in its order; cells that would come out as the memory says they
@@ -76,5 +87,7 @@ void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayo
 // section graphs of the e-map, and the buttons' click actions (1 when the control
 // was one of the member's buttons).
 void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid);
-void PaintSectionGraphs(PaintState* paint, const GridLayout& grid);
+// The graphs are left out when the memory is valid and holds them drawn from the
+// same inputs: they are the paint's last step, and nothing before it reaches them.
+void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory);
 int OnEditorButton(GridKind kind, plat::Hwnd button);

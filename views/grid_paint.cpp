@@ -224,5 +224,5 @@ void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayo
     if (member.Has(GRID_MARKERS)) PaintLiveMarkers(paint, member.kind, grid);
     NormalizeSelection();
     PaintCells(paint, member, grid, cells);
-    if (member.kind == GRID_MAP) PaintSectionGraphs(paint, grid);
+    if (member.kind == GRID_MAP) PaintSectionGraphs(paint, grid, cells);
 }
