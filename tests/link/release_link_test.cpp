@@ -153,6 +153,10 @@ protected:
         sProgramPath = dir_.File("program") + "/tarnwick";
         std::filesystem::create_directories(sLogsFolder);
         std::filesystem::create_directories(dir_.File("program/logs"));
+        // 3.01 and 2.06 keep "default.log" in the current folder: the test's own.
+        std::filesystem::create_directories(dir_.File("cwd"));
+        keptFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.File("cwd"));
         gDropWindowMessagesHook = [](int count) { sDroppedMessages += count; };
         gKillTimersHook = gSetTimersHook = [] { sTimerCalls++; };
         gLogsFolderHook = [] { return sLogsFolder.c_str(); };
@@ -167,6 +171,7 @@ protected:
         gProgramPathHook = nullptr;
         gEnterKeyStateHook = nullptr;
         gSetTitleStatusHook = nullptr;
+        std::filesystem::current_path(keptFolder_);
         gLogCount = 0;
         UnitLink::TearDown();
         ForgetSerialPorts();
@@ -269,6 +274,7 @@ protected:
     }
 
     TempDir dir_;
+    std::filesystem::path keptFolder_;
     LinkEvents events_;
     int sent_ = 0;  // requests the program sent since the unit started
 };
@@ -386,14 +392,10 @@ TEST_P(ReleaseLink, UploadAndDownloadMapsMoveEveryBlockOfTheRelease) {
 // folder. Enter at the second look (frame 17) ends it.
 TEST_P(ReleaseLink, RecordsTheStreamIntoTheReleasesDefaultLog) {
     sim_.SetStreamStartDelay(100000);
-    std::filesystem::create_directories(dir_.File("cwd"));
-    std::filesystem::path kept = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.File("cwd"));
     std::vector<Frame> frames;
     for (int k = 0; k < 40; k++) frames.push_back(EarlierFrame(0x05, 0x01, 1000 + k, 0, 2048, 40, 819));
     sKeyAnswer = [](int read) { return read == 2 ? 1 : 0; };
     RecordUntil(0, frames, [] { return gLogCount >= 17 && Consecutive(1000); });
-    std::filesystem::current_path(kept);
 
     EXPECT_GE(gLogCount, 17);
     EXPECT_LE(gLogCount, 18);
