@@ -173,6 +173,18 @@ void ToggleAutomap() {
 
 }  // namespace
 
+namespace {
+
+int RpmMarkerX(const GridLayout& grid) {
+    return (gLiveFrame.rpm - 250) * grid.width / 10000 + GRID_LEFT;
+}
+
+int LoadMarkerTop(GridKind kind, const GridLayout& grid) {
+    return kind == GRID_MAP ? MapLoadMarkerTop(grid) : FuelLoadMarkerTop(grid);
+}
+
+}  // namespace
+
 // "^" at the engine speed on the column axis, drawn twice one pixel apart; ">"
 // beside the load, drawn three times. Within the axes both lie in the strips the
 // paint filled first, so an old marker is covered before the new one is drawn.
@@ -180,12 +192,26 @@ void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid) 
     UseFont(paint, gFontSmall);
     UseTextColor(paint, RED);
     UseTextAlign(paint, CENTRED);
-    int x = (gLiveFrame.rpm - 250) * grid.width / 10000 + GRID_LEFT;
+    int x = RpmMarkerX(grid);
     DrawTextAt(paint->dc, x, grid.height - 4, "^");
     DrawTextAt(paint->dc, x + 1, grid.height - 4, "^");
     UseTextAlign(paint, RIGHT_ALIGNED);
-    int y = kind == GRID_MAP ? MapLoadMarkerTop(grid) : FuelLoadMarkerTop(grid);
+    int y = LoadMarkerTop(kind, grid);
     for (int right = 61; right <= 63; right++) DrawTextAt(paint->dc, right, y, ">");
+}
+
+// The glyphs' cells, widened by a margin for ink that reaches past its cell.
+void LiveMarkerBoxes(PaintState* paint, GridKind kind, const GridLayout& grid, plat::Rect boxes[2]) {
+    constexpr int kMargin = 3;
+    UseFont(paint, gFontSmall);
+    plat::Point caret{}, arrow{};
+    plat::GetTextExtentPoint(paint->dc, "^", 1, &caret);
+    plat::GetTextExtentPoint(paint->dc, ">", 1, &arrow);
+    int x = RpmMarkerX(grid), top = grid.height - 4;
+    boxes[0] = {x - caret.x / 2 - kMargin, top - kMargin, x + 1 + caret.x - caret.x / 2 + kMargin,
+                top + caret.y + kMargin};
+    int y = LoadMarkerTop(kind, grid);
+    boxes[1] = {61 - arrow.x - kMargin, y - kMargin, 63 + kMargin, y + arrow.y + kMargin};
 }
 
 namespace {
@@ -200,18 +226,18 @@ SectionGraphInputs SectionGraphInputsNow() {
 }
 
 // The load marker of a reading below the axis' low limit lands under the grid, where
-// only the graphs' fill covers it again; its glyph reaches less than twice the small
-// font's height below its top.
-bool LoadMarkerClearOfGraphs(const GridLayout& grid) {
-    constexpr int kMarkerReach = 2 * 15;
-    return MapLoadMarkerTop(grid) + kMarkerReach <= grid.height + kGraphsTop;
+// only the graphs' fill covers it again.
+bool LoadMarkerClearOfGraphs(PaintState* paint, const GridLayout& grid) {
+    plat::Rect boxes[2];
+    LiveMarkerBoxes(paint, GRID_MAP, grid, boxes);
+    return boxes[1].bottom <= grid.height + kGraphsTop;
 }
 
 }  // namespace
 
 void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory) {
     const SectionGraphInputs inputs = SectionGraphInputsNow();
-    if (memory->valid && memory->graphs == inputs && LoadMarkerClearOfGraphs(grid)) return;
+    if (memory->valid && memory->graphs == inputs && LoadMarkerClearOfGraphs(paint, grid)) return;
     memory->graphs = inputs;
     int gw = grid.width / 2 - 20;
     UseTextColor(paint, GREY);

@@ -53,12 +53,12 @@ int GridHitTest(const GridLayout& grid, int x, int y, int* column, int* row);
 // Top line of row r (row 0 at the bottom).
 int GridRowTop(const GridLayout& grid, int row);
 
-// What one editor window's last paint left in its cell boxes: each cell's value and
-// text colour. Valid only while the window's image held nothing but its own paints
-// since (plat::GetImageChangeCount), the layout is the same and the paint covered
-// the whole window; then a cell whose box the marker strips do not reach and whose
-// value and colour are the same holds exactly what drawing it again would give, and
-// the grid lines outside the strips hold what drawing them again would give.
+// What one editor window's last paint was drawn from: each cell's value and text
+// colour, the labels' inputs, the markers' places and the section graphs' inputs.
+// Valid only while the window's image held nothing but its own paints since
+// (plat::GetImageChangeCount), the layout is the same and the paint covered the
+// whole window; then every pixel outside the markers' old and new boxes and the
+// changed cells' boxes holds exactly what painting everything again would give.
 // What the e-map's section graphs were last drawn from: the cursor, the selection,
 // the load axis and the cursor row's and column's cells.
 struct SectionGraphInputs {
@@ -69,6 +69,12 @@ struct SectionGraphInputs {
     bool operator==(const SectionGraphInputs&) const = default;
 };
 
+// What the labels and axis titles were last drawn from.
+struct GridLabelInputs {
+    int mapLo, mapHi, mapUnits, flmLoad, methBarLo, methBarHi;
+    bool operator==(const GridLabelInputs&) const = default;
+};
+
 struct GridCellMemory {
     plat::Hwnd window = nullptr;
     uint32_t imageChanges = 0;
@@ -77,6 +83,8 @@ struct GridCellMemory {
     int16_t value[MAP_CELLS];
     plat::Colorref colour[MAP_CELLS];
     SectionGraphInputs graphs{};
+    GridLabelInputs labels{};
+    plat::Rect markers[2]{};  // where the live markers were drawn
 };
 
 // The whole paint, in its order; cells that would come out as the memory says they
@@ -87,6 +95,9 @@ void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayo
 // section graphs of the e-map, and the buttons' click actions (1 when the control
 // was one of the member's buttons).
 void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid);
+// The boxes the two live markers' glyphs lie in (the engine speed's, then the
+// load's), with a margin; the small font is selected.
+void LiveMarkerBoxes(PaintState* paint, GridKind kind, const GridLayout& grid, plat::Rect boxes[2]);
 // The graphs are left out when the memory is valid and holds them drawn from the
 // same inputs: they are the paint's last step, and nothing before it reaches them.
 void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory);

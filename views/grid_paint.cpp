@@ -2,9 +2,11 @@
 // column and row lines with their labels, then the cells with their colours. The
 // window is painted directly and never cleared: grid lines, labels and titles fall
 // on the same pixels at every paint, and what changes lies in a box or strip that
-// is filled first. Over a remembered picture (GridCellMemory) the lines are drawn
-// only where the strips lie and unchanged cells are left out.
+// is filled first. Over a remembered picture (GridCellMemory) only the boxes the
+// live markers left and now take are painted again, every step there in its order,
+// and then the cells whose value or colour changed.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/services/page_state.h"
@@ -72,15 +74,12 @@ void PaintAxisTitle(PaintState* paint, const GridMember& member, const GridLayou
     DrawTextAt(paint->dc, member.kind == GRID_BOOST ? 10 : 0, grid.height / 2, title);
 }
 
-// Where the marker strips and the markers' glyphs reach (a glyph's cell below and
-// right of the strips' edges included): what lies there is drawn at every paint.
-struct MarkerZones {
-    plat::Rect left, bottom;
-};
+bool Overlap(const plat::Rect& a, const plat::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
-MarkerZones MarkerZonesOf(const GridMember& member, const GridLayout& grid) {
-    return MarkerZones{{member.leftStripX, 0, GRID_LEFT + 8, grid.height + member.leftStripExtra + 20},
-                       {0, grid.height - 4, grid.width + 80, grid.height + member.bottomStripHeight + 20}};
+bool SameRect(const plat::Rect& a, const plat::Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // The part of a horizontal or vertical grid line inside the rectangle; the line's
@@ -97,29 +96,35 @@ void DrawLinePartIn(plat::Hdc dc, const plat::Rect& r, int x1, int y1, int x2, i
     }
 }
 
-// A grid line, drawn whole, or, over the remembered picture, only where the strips'
-// fills and the markers may have covered it: elsewhere the picture holds it already
-// (under a cell box drawn after it, the box).
-void DrawGridLine(PaintState* paint, const MarkerZones* zones, int x1, int y1, int x2, int y2) {
-    if (zones == nullptr) {
+// A grid line, drawn whole, or only inside the box being painted again.
+void DrawGridLine(PaintState* paint, const plat::Rect* only, int x1, int y1, int x2, int y2) {
+    if (only == nullptr) {
         DrawLineClipped(paint->dc, x1, y1, x2, y2);
-        return;
+    } else {
+        DrawLinePartIn(paint->dc, *only, x1, y1, x2, y2);
     }
-    DrawLinePartIn(paint->dc, zones->left, x1, y1, x2, y2);
-    DrawLinePartIn(paint->dc, zones->bottom, x1, y1, x2, y2);
 }
 
-void PaintColumns(PaintState* paint, const GridLayout& grid, const MarkerZones* zones) {
+// Whether a label with its reference point there is drawn: always, or when the area
+// its glyphs lie in reaches into the box being painted again (the context's clip
+// then cuts it to the box).
+constexpr int kLabelReach = 48;
+bool LabelReaches(const plat::Rect* only, int x, int y) {
+    return only == nullptr || Overlap(*only, {x - kLabelReach, y - 4, x + kLabelReach, y + 24});
+}
+
+void PaintColumns(PaintState* paint, const GridLayout& grid, const plat::Rect* only) {
     UseFont(paint, gFontSmall);
     UseTextColor(paint, BLACK);
     UseTextAlign(paint, CENTRED);
     for (int k = 0; k <= GRID_COLUMNS; k++) {
         int x = k * grid.width / GRID_COLUMNS + GRID_LEFT;
-        DrawGridLine(paint, zones, x, 0, x, grid.height);
+        DrawGridLine(paint, only, x, 0, x, grid.height);
     }
-    for (int k = 0; k < GRID_COLUMNS; k++)
-        DrawTextAt(paint->dc, (2 * k + 1) * grid.width / 40 + GRID_LEFT, grid.height + 6,
-                   PrintText("%d", 500 * (k + 1)));
+    for (int k = 0; k < GRID_COLUMNS; k++) {
+        int x = (2 * k + 1) * grid.width / 40 + GRID_LEFT, y = grid.height + 6;
+        if (LabelReaches(only, x, y)) DrawTextAt(paint->dc, x, y, PrintText("%d", 500 * (k + 1)));
+    }
 }
 
 const char* MapRowLabel(int row) {
@@ -141,14 +146,16 @@ const char* RowLabel(const GridMember& member, int row) {
     return "";
 }
 
-void PaintRows(PaintState* paint, const GridMember& member, const GridLayout& grid, const MarkerZones* zones) {
+void PaintRows(PaintState* paint, const GridMember& member, const GridLayout& grid, const plat::Rect* only) {
     UseTextAlign(paint, RIGHT_ALIGNED);
     for (int j = 0; j <= grid.rows; j++) {
         int y = j * grid.height / grid.rows;
-        DrawGridLine(paint, zones, GRID_LEFT, y, grid.width + GRID_LEFT, y);
+        DrawGridLine(paint, only, GRID_LEFT, y, grid.width + GRID_LEFT, y);
     }
-    for (int row = 0; row < grid.rows; row++)
-        DrawTextAt(paint->dc, 54, GridRowTop(grid, row) + 4, RowLabel(member, row));
+    for (int row = 0; row < grid.rows; row++) {
+        int y = GridRowTop(grid, row) + 4;
+        if (LabelReaches(only, 54, y)) DrawTextAt(paint->dc, 54, y, RowLabel(member, row));
+    }
 }
 
 // Each rule that applies replaces the colour before it.
@@ -173,56 +180,94 @@ plat::Rect CellBox(const GridMember& member, const GridLayout& grid, int row, in
     return plat::Rect{x - 28, top, x + 2, top + member.boxHeight};
 }
 
-bool Overlap(const plat::Rect& a, const plat::Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Whether the strips' fills or the markers reach into the cell's box: such a cell is
-// drawn at every paint. Grid lines through the box are drawn there only by a paint
-// that draws every cell.
-bool BoxIsShared(const MarkerZones& zones, const plat::Rect& box) {
-    return Overlap(box, zones.left) || Overlap(box, zones.bottom);
+void DrawCell(PaintState* paint, const GridMember& member, const plat::Rect& box, int16_t value,
+              plat::Colorref colour) {
+    UseTextColor(paint, colour);
+    plat::PatBlt(paint->dc, box.left, box.top, box.right - box.left, box.bottom - box.top, plat::PATCOPY);
+    DrawTextAt(paint->dc, box.right - 2, box.top + member.boxUp, CellText(member, value));
 }
 
 // Row 0 first, column 0 first within a row; each text right-aligned five pixels left
-// of its column's right line, over its box filled first. A cell the memory holds as
-// it would be drawn is left out.
-void PaintCells(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells) {
-    const MarkerZones zones = MarkerZonesOf(member, grid);
+// of its column's right line, over its box filled first. With a box being painted
+// again, only the cells reaching into it; otherwise every cell but those the memory
+// holds as they would be drawn. The memory takes what was drawn.
+void PaintCells(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells,
+                const plat::Rect* only) {
     UseFont(paint, gFontSmall);
     UseTextAlign(paint, RIGHT_ALIGNED);
     for (int row = 0; row < grid.rows; row++) {
+        if (only != nullptr && !Overlap(CellBox(member, grid, row, 0), {INT32_MIN, only->top, INT32_MAX, only->bottom}))
+            continue;
         for (int column = 0; column < GRID_COLUMNS; column++) {
             int index = row * MAP_COLS + column;
             int16_t value = member.table[index];
+            if (only != nullptr) {
+                plat::Rect box = CellBox(member, grid, row, column);
+                if (Overlap(box, *only)) DrawCell(paint, member, box, value, CellColour(member, row, column, value));
+                continue;
+            }
             plat::Colorref colour = CellColour(member, row, column, value);
-            plat::Rect box = CellBox(member, grid, row, column);
-            bool same = cells->valid && cells->value[index] == value && cells->colour[index] == colour;
-            if (same && !BoxIsShared(zones, box)) continue;
+            if (cells->valid && cells->value[index] == value && cells->colour[index] == colour) continue;
             cells->value[index] = value;
             cells->colour[index] = colour;
-            UseTextColor(paint, colour);
-            plat::PatBlt(paint->dc, box.left, box.top, box.right - box.left, box.bottom - box.top, plat::PATCOPY);
-            DrawTextAt(paint->dc, box.right - 2, box.top + member.boxUp, CellText(member, value));
+            DrawCell(paint, member, CellBox(member, grid, row, column), value, colour);
         }
     }
+}
+
+GridLabelInputs LabelInputsNow() {
+    return GridLabelInputs{gHeader.MAP_LO,   gHeader.MAP_HI,       gHeader.MAP_UNITS,
+                           gHeader.FLM_LOAD, gHeader.methBarLoRaw, gHeader.methBarHiRaw};
+}
+
+// The paint's steps up to the cells, everywhere or only inside a box (the context
+// clipped to it): there they draw exactly what they draw in a paint of everything.
+void PaintFrame(PaintState* paint, const GridMember& member, const GridLayout& grid, const plat::Rect* only) {
+    if (member.kind == GRID_BOOST) PaintBoostTitle(paint, grid);
+    UsePen(paint, gPenGrid);
+    UseBrush(paint, gBrushPanel);
+    FillMarkerStrips(paint, member, grid);
+    PaintAxisTitle(paint, member, grid);
+    PaintColumns(paint, grid, only);
+    PaintRows(paint, member, grid, only);
+    if (member.Has(GRID_MARKERS)) PaintLiveMarkers(paint, member.kind, grid);
+}
+
+// Over the remembered picture only the markers' old and new boxes are painted again,
+// every step in its order there, then the changed cells whole.
+void PaintOverMemory(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells,
+                     const plat::Rect (&markers)[2]) {
+    const plat::Rect boxes[4] = {cells->markers[0], cells->markers[1], markers[0], markers[1]};
+    for (int k = 0; k < 4; k++) {
+        const plat::Rect& box = boxes[k];
+        bool unmoved = k >= 2 && SameRect(box, boxes[k - 2]);  // painted once already
+        if (box.left >= box.right || box.top >= box.bottom || unmoved) continue;
+        plat::IntersectClipRect(paint->dc, box.left, box.top, box.right, box.bottom);
+        PaintFrame(paint, member, grid, &box);
+        PaintCells(paint, member, grid, cells, &box);
+        plat::SelectClipRgn(paint->dc, nullptr);
+    }
+    UseBrush(paint, gBrushPanel);
+    PaintCells(paint, member, grid, cells, nullptr);
 }
 
 }  // namespace
 
 void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells) {
     plat::SetBkMode(paint->dc, plat::TRANSPARENT);
-    if (member.kind == GRID_BOOST) PaintBoostTitle(paint, grid);
-    UsePen(paint, gPenGrid);
-    UseBrush(paint, gBrushPanel);
-    const MarkerZones zones = MarkerZonesOf(member, grid);
-    const MarkerZones* onlyIn = cells->valid ? &zones : nullptr;
-    FillMarkerStrips(paint, member, grid);
-    PaintAxisTitle(paint, member, grid);
-    PaintColumns(paint, grid, onlyIn);
-    PaintRows(paint, member, grid, onlyIn);
-    if (member.Has(GRID_MARKERS)) PaintLiveMarkers(paint, member.kind, grid);
     NormalizeSelection();
-    PaintCells(paint, member, grid, cells);
+    const GridLabelInputs labels = LabelInputsNow();
+    cells->valid = cells->valid && cells->labels == labels;
+    cells->labels = labels;
+    plat::Rect markers[2] = {};
+    if (member.Has(GRID_MARKERS)) LiveMarkerBoxes(paint, member.kind, grid, markers);
+    if (cells->valid) {
+        PaintOverMemory(paint, member, grid, cells, markers);
+    } else {
+        PaintFrame(paint, member, grid, nullptr);
+        PaintCells(paint, member, grid, cells, nullptr);
+    }
+    cells->markers[0] = markers[0];
+    cells->markers[1] = markers[1];
     if (member.kind == GRID_MAP) PaintSectionGraphs(paint, grid, cells);
 }

@@ -88,6 +88,27 @@ void BM_MapEditPaint(benchmark::State& state) {
     state.counters["paint_ms"] = paint * 1000.0;
 }
 
+// The tick's repaint as a connected unit gives it: the live markers move at every
+// tick, and every tenth tick the traced selection moves a row.
+void BM_MapEditTick(benchmark::State& state) {
+    const BenchPair& w = BenchWindows();
+    int tick = 0;
+    auto step = [&] {
+        tick++;
+        gLiveFrame.rpm = static_cast<int16_t>(800 + (tick * 37) % 6000);
+        gLiveFrame.mapRaw = static_cast<int16_t>(500 + (tick * 53) % 2000);
+        if (tick % 10 == 0) gCursorRow = gAnchorRow = (tick / 10) % 24;
+        PaintOnce(w.view);
+    };
+    for (auto _ : state) step();
+    double fill = SecondsOf([&] { PaintOnce(w.fill); }, 200);
+    double paint = SecondsOf(step, 500);
+    state.counters["tick_share"] = paint / kTickSeconds;
+    state.counters["x_fill"] = paint / fill;
+    state.counters["paint_ms"] = paint * 1000.0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_MapEditPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapEditTick)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,7 @@ Hdc detail::NewWindowDc(Window* window, const QRect& clip) {
     Hdc dc = NewDc();
     dc->window = window;
     dc->image = &window->surface;
-    dc->clip = clip.intersected(SurfaceRect(window));
+    dc->clip = dc->baseClip = clip.intersected(SurfaceRect(window));
     return dc;
 }
 
@@ -109,13 +109,36 @@ Hdc CreateCompatibleDC(Hdc) {
     Hdc dc = NewDc();
     dc->bitmap = StockBitmap();
     dc->image = &dc->bitmap->image;
-    dc->clip = dc->image->rect();
+    dc->clip = dc->baseClip = dc->image->rect();
     return dc;
 }
 
 int DeleteDC(Hdc dc) {
     if (!IsLiveDc(dc) || dc->window != nullptr) return 0;
     FreeDc(dc);
+    return 1;
+}
+
+namespace {
+
+// The line target and a painter hold the clip: both take the new one.
+void SetClip(Hdc dc, const QRect& clip) {
+    dc->clip = clip;
+    dc->lines.ready = false;
+    if (dc->painter != nullptr) dc->painter->setClipRect(DrawableRect(dc));
+}
+
+}  // namespace
+
+int IntersectClipRect(Hdc dc, int left, int top, int right, int bottom) {
+    if (!IsLiveDc(dc)) return 0;
+    SetClip(dc, dc->clip.intersected(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))));
+    return 1;
+}
+
+int SelectClipRgn(Hdc dc, Hrgn region) {
+    if (!IsLiveDc(dc) || region != nullptr) return 0;
+    SetClip(dc, dc->baseClip);
     return 1;
 }
 

@@ -54,6 +54,8 @@ struct PenObject;
 using Hpen = PenObject*;
 struct BitmapObject;
 using Hbitmap = BitmapObject*;
+struct RgnObject;
+using Hrgn = RgnObject*;
 
 // Every object converts to Hgdiobj, the argument of SelectObject; what an object
 // holds is the layer's own.
@@ -133,6 +135,12 @@ int BitBlt(Hdc dest, int x, int y, int width, int height, Hdc source, int source
 int TextOut(Hdc dc, int x, int y, const char* text, int length);
 // The text's advance and cell height in the selected font.
 int GetTextExtentPoint(Hdc dc, const char* text, int length, Point* size);
+
+// Narrows the context's clip to its part inside left..right-1 by top..bottom-1;
+// SelectClipRgn with no region gives back the clip the context started with (a
+// window's: the part being painted). The program makes no regions: any other gives 0.
+int IntersectClipRect(Hdc dc, int left, int top, int right, int bottom);
+int SelectClipRgn(Hdc dc, Hrgn region);
 
 uint32_t SetTextAlign(Hdc dc, uint32_t align);
 Colorref SetTextColor(Hdc dc, Colorref color);

@@ -109,7 +109,8 @@ struct DcObject {
     int bkMode = OPAQUE;
     uint32_t align = TA_LEFT | TA_TOP;
     QPoint position;
-    QRect clip;  // in image coordinates; empty clips everything
+    QRect clip;      // in image coordinates; empty clips everything
+    QRect baseClip;  // the clip the context started with or its bitmap gave it
     QPainter* painter = nullptr;
     LineTarget lines;
 };

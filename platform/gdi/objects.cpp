@@ -103,7 +103,7 @@ Hgdiobj SelectObject(Hdc dc, Hgdiobj object) {
         previous = dc->bitmap;
         dc->bitmap = bitmap;
         dc->image = &bitmap->image;
-        dc->clip = QRect(QPoint(0, 0), bitmap->size);
+        dc->clip = dc->baseClip = QRect(QPoint(0, 0), bitmap->size);
         dc->lines.ready = false;
     }
     return previous;

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
@@ -49,6 +50,47 @@ TEST(Fills, FillRectAndPatCopyLeaveOutTheRightAndBottomEdges) {
     Surface d(20, 20);
     FillRect(d.dc(), &empty, red);
     EXPECT_TRUE(InkOf(d.Image(), kPaper).Empty());
+    DeleteObject(red);
+}
+
+// Fills, lines and texts all stop at the narrowed clip; narrowing twice keeps the
+// overlap, and the null region gives the whole surface back.
+TEST(Fills, IntersectClipRectCutsEveryDrawingAndSelectClipRgnGivesItBack) {
+    Hbrush red = CreateSolidBrush(kRed);
+    Hpen pen = CreatePen(PS_SOLID, 0, kRed);
+    const std::function<void(Hdc)> draws[] = {
+        [](Hdc dc) { PatBlt(dc, 0, 0, 40, 30, PATCOPY); },
+        [](Hdc dc) {
+            MoveToEx(dc, 0, 0, nullptr);
+            LineTo(dc, 40, 30);
+            MoveToEx(dc, 0, 12, nullptr);
+            LineTo(dc, 40, 12);
+        },
+        [](Hdc dc) { TextOut(dc, 0, 0, "WWWWWWW", 7); },
+    };
+    for (const auto& draw : draws) {
+        Surface s(40, 30);
+        SelectObject(s.dc(), red);
+        SelectObject(s.dc(), pen);
+        SetTextColor(s.dc(), kRed);
+        EXPECT_EQ(IntersectClipRect(s.dc(), 10, 5, 30, 20), 1);
+        EXPECT_EQ(IntersectClipRect(s.dc(), 0, 0, 25, 40), 1);
+        draw(s.dc());
+        Ink ink = InkOf(s.Image(), kPaper);
+        EXPECT_FALSE(ink.Empty());
+        EXPECT_GE(ink.left, 10);
+        EXPECT_GE(ink.top, 5);
+        EXPECT_LE(ink.right, 24);
+        EXPECT_LE(ink.bottom, 19);
+        EXPECT_EQ(SelectClipRgn(s.dc(), reinterpret_cast<Hrgn>(&ink)), 0) << "no regions are made";
+        EXPECT_EQ(SelectClipRgn(s.dc(), nullptr), 1);
+        MoveToEx(s.dc(), 0, 29, nullptr);
+        LineTo(s.dc(), 40, 29);
+        EXPECT_EQ(s.Image().At(0, 29), kRed) << "lines take the clip given back";
+        PatBlt(s.dc(), 0, 0, 40, 30, PATCOPY);
+        ExpectInk(InkOf(s.Image(), kPaper), 0, 0, 39, 29);
+    }
+    DeleteObject(pen);
     DeleteObject(red);
 }
 
