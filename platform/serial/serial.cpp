@@ -368,10 +368,11 @@ int ReadFile(Handle handle, void* buffer, uint32_t count, uint32_t* read) {
     return 1;
 }
 
-// Sleeps through the missing bytes' wire time while bytes flow, so a paced reply
-// costs a few wake-ups rather than one per chunk; after a look that found nothing
-// new, waits on the device for the next byte, whose arrival it then sees at once.
-// The device is looked at once even when no wait is allowed.
+// Sleeps through the missing bytes' wire time before the first look and while bytes
+// flow: they cannot all be there sooner, so a paced reply costs one or two wake-ups
+// rather than one per chunk. After a look that found nothing new it waits on the
+// device for the next byte, whose arrival it then sees at once. The device is looked
+// at once even when no wait is allowed.
 uint32_t WaitForReceived(Handle handle, uint32_t count, uint32_t firstMs, uint32_t gapMs) {
     Port* port = FindPort(handle);
     if (!port) return 0;
@@ -381,10 +382,10 @@ uint32_t WaitForReceived(Handle handle, uint32_t count, uint32_t firstMs, uint32
     int64_t deadline = NowNs() + MsToNs(sawBytes ? gapMs : firstMs);
     if (sawBytes && PendingCount(port) < count && FillPending(port) < 0)
         return static_cast<uint32_t>(PendingCount(port));
-    while (PendingCount(port) < count) {
+    for (bool firstLook = true; PendingCount(port) < count; firstLook = false) {
         int64_t left = std::max<int64_t>(deadline - NowNs(), 0);
         int64_t wire = std::min(WireTimeNs(port, count - PendingCount(port)), longestSleep);
-        if (sawBytes && wire > 0)
+        if ((sawBytes || firstLook) && wire > 0)
             SleepUntil(NowNs() + std::min(wire, left));
         else
             WaitFor(port->fd, POLLIN, left);  // a hang-up shows in the read below

@@ -44,10 +44,10 @@
 // when it is not), or none within gapMs of the last one seen. It gives how many it
 // found waiting (count or more when they came), which a read then takes without
 // waiting; it takes nothing itself, and the port's timeouts play no part. Bytes
-// cannot come faster than the port's baud rate (10 bits a byte), so once they flow
-// it sleeps for the missing bytes' time on the wire (never more than a quarter of
-// gapMs at a time) instead of waking for each; a byte that came during such a sleep
-// counts as seen when the sleep ends. On an unplugged handle it gives what is queued
+// cannot come faster than the port's baud rate (10 bits a byte), so before its first
+// look and once they flow it sleeps for the missing bytes' time on the wire (never
+// more than a quarter of gapMs at a time) instead of waking for each; a byte that
+// came during such a sleep counts as seen when the sleep ends. On an unplugged handle it gives what is queued
 // at once, on an invalid one 0.
 //
 // Errors are results, never exceptions, never a hang. ReadFile and WriteFile give 1
