@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "bench_windows.h"
-#include "platform/ui/message_loop.h"
 #include "platform/gdi/painting.h"
+#include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/test_drivers.h"
 #include "platform/ui/window.h"
@@ -29,9 +29,10 @@ struct Panel {
                              nullptr);
         CreateWindow("STATIC", "", child | SS_LEFT, 2, 12, 176, 334, frame, nullptr, nullptr, nullptr);
         for (int k = 0; k < kValues; ++k) {
-            CreateWindow("STATIC", "Label:", child | SS_RIGHT, 10, 8 + 20 * k, 80, 24, frame, nullptr, nullptr, nullptr);
-            values[k] = CreateWindow("STATIC", "", child | SS_RIGHT, 100, 8 + 20 * k, 50, 20, frame, nullptr, nullptr,
-                                     nullptr);
+            CreateWindow("STATIC", "Label:", child | SS_RIGHT, 10, 8 + 20 * k, 80, 24, frame, nullptr, nullptr,
+                         nullptr);
+            values[k] =
+                CreateWindow("STATIC", "", child | SS_RIGHT, 100, 8 + 20 * k, 50, 20, frame, nullptr, nullptr, nullptr);
         }
         PumpMessages();
     }

@@ -177,8 +177,8 @@ int detail::TextWidth(FontImpl* font, const char* text, int length) {
     return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT32_MAX));
 }
 
-QRect detail::WriteTextInk(QImage* image, const QRect& clip, FontImpl* font, const char* text, int length, int x,
-                           int y, QRgb rgb) {
+QRect detail::WriteTextInk(QImage* image, const QRect& clip, FontImpl* font, const char* text, int length, int x, int y,
+                           QRgb rgb) {
     const QRect area = clip.intersected(image->rect());
     if (area.isEmpty() || length <= 0) return QRect();
     InkWriter ink(image, area, rgb, false);

@@ -24,7 +24,10 @@ constexpr uint32_t kTransparent = 0;
 class StaticText : public QWidget {
 public:
     StaticText(uint32_t kind, QWidget* parent)
-        : QWidget(parent), align_(kind == SS_CENTER ? TA_CENTER : kind == SS_RIGHT ? TA_RIGHT : TA_LEFT) {
+        : QWidget(parent),
+          align_(kind == SS_CENTER  ? TA_CENTER
+                 : kind == SS_RIGHT ? TA_RIGHT
+                                    : TA_LEFT) {
         // Statics take no clicks: they fall through to the window beneath.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         // The default control font, as the controls' class fonts give it; most
@@ -32,7 +35,7 @@ public:
         if (font() != DefaultControlFont()->font) setFont(DefaultControlFont()->font);
     }
 
-    // Gives whether anything on the screen changes: a new text or a new font.
+    // A new text: the area it changes on the screen is added to what is to be shown.
     void SetText(const std::string& text) {
         const bool wasBlank = text_.empty();
         text_ = text;
@@ -46,6 +49,7 @@ public:
         Rebuild();
     }
 
+    // A new font: the whole field is to be shown again.
     void SetFont(FontImpl* font) {
         font_ = font;
         Rebuild();

@@ -23,6 +23,8 @@ constexpr Colorref kBlue = 0xFF0000;
 constexpr Colorref kFace = 0xF0F0F0;
 
 constexpr int kFieldX = 30, kFieldY = 20, kFieldWidth = 120, kFieldHeight = 20;
+// A field for a font too large for the glyph cache.
+constexpr int kLargeWidth = 300, kLargeHeight = 180;
 // The backdrop is red left of this column and blue from it on, in its own coordinates.
 constexpr int kSeam = 90;
 
@@ -51,12 +53,12 @@ protected:
         WindowTest::SetUp();
         red_ = CreateSolidBrush(kRed);
         blue_ = CreateSolidBrush(kBlue);
-        backdrop_ = Child(kTestClass, "", 0, 10, 10, 200, 120);
+        backdrop_ = Child(kTestClass, "", 0, 10, 10, 380, 280);
         Handle([this](const Msg& m, intptr_t* result) {
             if (m.message != WM_PAINT || m.hwnd != backdrop_) return false;
             PaintStruct ps{};
             Hdc dc = BeginPaint(m.hwnd, &ps);
-            Rect left{0, 0, kSeam, 120}, right{kSeam, 0, 200, 120};
+            Rect left{0, 0, kSeam, 280}, right{kSeam, 0, 380, 280};
             FillRect(dc, &left, red_);
             FillRect(dc, &right, blue_);
             EndPaint(m.hwnd, &ps);
@@ -71,8 +73,9 @@ protected:
         DeleteObject(blue_);
     }
 
-    Hwnd Field(const char* text, uint32_t style, Hfont font = nullptr) {
-        Hwnd field = Child("STATIC", text, style, kFieldX, kFieldY, kFieldWidth, kFieldHeight, backdrop_);
+    Hwnd Field(const char* text, uint32_t style, Hfont font = nullptr, int width = kFieldWidth,
+               int height = kFieldHeight) {
+        Hwnd field = Child("STATIC", text, style, kFieldX, kFieldY, width, height, backdrop_);
         if (font != nullptr) SendMessage(field, WM_SETFONT, reinterpret_cast<uintptr_t>(font), 0);
         PumpMessages();
         return field;
@@ -83,17 +86,19 @@ protected:
     // Compares the field on the screen with what it should show: the ink black, and
     // elsewhere what lies beneath. Gives the mismatches, the first few described.
     template <typename Beneath>
-    std::string Mismatches(const Pixels& ink, Beneath beneath) const {
+    std::string Mismatches(const Pixels& ink, Beneath beneath, int width = kFieldWidth,
+                           int height = kFieldHeight) const {
         PixelImage screen = ScreenImage(backdrop_);
         std::ostringstream out;
         int count = 0;
-        for (int y = 0; y < kFieldHeight; ++y) {
-            for (int x = 0; x < kFieldWidth; ++x) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 int bx = kFieldX + x, by = kFieldY + y;
                 Colorref want = ink.count({x, y}) != 0 ? kBlack : beneath(bx, by);
                 Colorref got = screen.At(bx, by);
                 if (got == want) continue;
-                if (count++ < 4) out << " (" << x << "," << y << ") shows " << std::hex << got << " not " << want << std::dec;
+                if (count++ < 4)
+                    out << " (" << x << "," << y << ") shows " << std::hex << got << " not " << want << std::dec;
             }
         }
         return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + out.str();
@@ -122,6 +127,27 @@ TEST_F(StaticTexts, TheInkIsWhereTextOutPutsItOverWhatLiesBeneath) {
         }
     }
     DeleteObject(small);
+}
+
+// A font the glyph cache does not serve draws through the painter, as TextOut draws
+// it: the same pixels, left and right, and a new text replaces the old.
+TEST_F(StaticTexts, ALargeFontDrawsWhereTextOutDrawsIt) {
+    Hfont large = CreateFont(-140, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
+    for (uint32_t style : {SS_LEFT, SS_RIGHT}) {
+        Hwnd field = Field("88", style, large, kLargeWidth, kLargeHeight);
+        EXPECT_EQ(
+            Mismatches(TextOutInk("88", style, large, kLargeWidth, kLargeHeight), Backdrop, kLargeWidth, kLargeHeight),
+            "")
+            << "style " << style;
+        SetWindowText(field, "1");
+        EXPECT_EQ(
+            Mismatches(TextOutInk("1", style, large, kLargeWidth, kLargeHeight), Backdrop, kLargeWidth, kLargeHeight),
+            "")
+            << "style " << style << ", a new text";
+        DestroyWindow(field);
+        PumpMessages();
+    }
+    DeleteObject(large);
 }
 
 // A new text set without held redraw is on the screen when the call returns, and a
