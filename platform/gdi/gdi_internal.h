@@ -67,6 +67,18 @@ const Glyph& GlyphOf(FontImpl* font, uint8_t character);
 // underline or strike-out. Other fonts draw through the painter.
 bool DrawsFromGlyphs(const FontImpl* font);
 
+// Text as TextOut places it (text.cpp). The text's advance in whole pixels: the
+// glyphs' advances in 1/64 pixel summed, then rounded.
+int TextWidth(FontImpl* font, const char* text, int length);
+// The offset of the text's left end from the reference point for a TA_LEFT,
+// TA_CENTER or TA_RIGHT alignment, along the text.
+int AlongOffset(uint32_t align, int width);
+// Writes the ink of the text in a font the glyphs serve, upright, with its cell's
+// top-left at (x, y), in one colour into a 32-bit image, cut to the clip; gives the
+// rectangle written (empty for none).
+QRect WriteTextInk(QImage* image, const QRect& clip, FontImpl* font, const char* text, int length, int x, int y,
+                   QRgb rgb);
+
 // An RGB32 image for a surface or a bitmap (platform/gdi/pixel_memory.cpp); null
 // when it cannot be had.
 QImage NewPixelImage(int width, int height);

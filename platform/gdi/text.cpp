@@ -18,15 +18,6 @@ namespace {
 constexpr uint32_t kHorizontalMask = TA_RIGHT | TA_CENTER;
 constexpr uint32_t kVerticalMask = TA_BASELINE | TA_BOTTOM;
 
-// The offset of the text's left end from the reference point, along the text.
-int AlongOffset(uint32_t align, int width) {
-    switch (align & kHorizontalMask) {
-    case TA_RIGHT: return -width;
-    case TA_CENTER: return -width / 2;
-    default: return 0;
-    }
-}
-
 // The offset of the cell's top from the reference point, across the text.
 int AcrossOffset(uint32_t align, const FontImpl* font) {
     switch (align & kVerticalMask) {
@@ -36,14 +27,6 @@ int AcrossOffset(uint32_t align, const FontImpl* font) {
     }
 }
 
-// The text's advance in whole pixels: the glyphs' advances in 1/64 pixel summed,
-// then rounded.
-int TextWidth(FontImpl* font, const char* text, int length) {
-    int64_t sum = 0;
-    for (int i = 0; i < length; ++i) sum += GlyphOf(font, static_cast<uint8_t>(text[i])).advance;
-    return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT32_MAX));
-}
-
 // Writes the glyph's runs with their pen point at (x, y), cut to the clip, and
 // widens the drawn rectangle by the glyph's ink. A glyph wholly inside the clip, as
 // nearly every one is, is written without a test per run.
@@ -51,8 +34,8 @@ class InkWriter {
 public:
     // tracked: tell only the glyphs that change a pixel (a window's image, where the
     // text's background is not filled).
-    InkWriter(Hdc dc, const QRect& clip, QRgb rgb, bool tracked)
-        : bits_(dc->image->bits()), stride_(dc->image->bytesPerLine()), clip_(clip), rgb_(rgb), tracked_(tracked) {}
+    InkWriter(QImage* image, const QRect& clip, QRgb rgb, bool tracked)
+        : bits_(image->bits()), stride_(image->bytesPerLine()), clip_(clip), rgb_(rgb), tracked_(tracked) {}
 
     void Write(const FontImpl* font, const Glyph& glyph, int64_t x, int64_t y) {
         if (glyph.inkLeft > glyph.inkRight) return;
@@ -180,6 +163,29 @@ void DrawWithPainter(Hdc dc, int x, int y, const char* text, int length, int wid
 
 }  // namespace
 
+int detail::AlongOffset(uint32_t align, int width) {
+    switch (align & kHorizontalMask) {
+    case TA_RIGHT: return -width;
+    case TA_CENTER: return -width / 2;
+    default: return 0;
+    }
+}
+
+int detail::TextWidth(FontImpl* font, const char* text, int length) {
+    int64_t sum = 0;
+    for (int i = 0; i < length; ++i) sum += GlyphOf(font, static_cast<uint8_t>(text[i])).advance;
+    return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT32_MAX));
+}
+
+QRect detail::WriteTextInk(QImage* image, const QRect& clip, FontImpl* font, const char* text, int length, int x, int y,
+                           QRgb rgb) {
+    const QRect area = clip.intersected(image->rect());
+    if (area.isEmpty() || length <= 0) return QRect();
+    InkWriter ink(image, area, rgb, false);
+    WriteGlyphs(font, text, length, x, y, 0, 0, &ink);
+    return ink.Drawn();
+}
+
 int TextOut(Hdc dc, int x, int y, const char* text, int length) {
     if (!IsLiveDc(dc) || dc->image == nullptr || text == nullptr || length < 0) return 0;
     if (length == 0) return 1;
@@ -198,7 +204,7 @@ int TextOut(Hdc dc, int x, int y, const char* text, int length) {
         cell = CellArea(font, x, y, left, top, width, clip);
         if (!cell.isEmpty()) FillCell(dc, cell);
     }
-    InkWriter ink(dc, clip, ToRgb(dc->textColor), dc->window != nullptr && dc->bkMode != OPAQUE);
+    InkWriter ink(dc->image, clip, ToRgb(dc->textColor), dc->window != nullptr && dc->bkMode != OPAQUE);
     WriteGlyphs(font, text, length, x, y, left, top, &ink);
     NoteDrawn(dc, cell.united(ink.Drawn()));
     return 1;

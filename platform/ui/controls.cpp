@@ -145,23 +145,11 @@ QCheckBox* NewCheckBox(Window* window, const QString& text, QWidget* parent) {
     return box;
 }
 
-// A blank static paints a plain face (the program lays them behind its controls); one
-// with text draws only the text over what lies beneath, so its field never cuts into
-// a face of another colour (the live panel's raised band).
-void ShowFaceWhileBlank(QLabel* label, const QString& text) {
-    label->setAutoFillBackground(text.isEmpty());
-}
-
-QLabel* NewStatic(Window* window, const QString& text, QWidget* parent) {
+// An icon static: dialogs give it its picture.
+QLabel* NewIconStatic(QWidget* parent) {
     auto* label = new QLabel(parent);
-    uint32_t kind = window->style & CONTROL_KIND_MASK;
-    Qt::Alignment horizontal = kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
-    // Every static of the program is a one-line field: its text is never wrapped.
-    label->setAlignment(horizontal | Qt::AlignTop);
-    ShowFaceWhileBlank(label, text);
     // Statics take no clicks: they fall through to the window beneath.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (kind != SS_ICON) label->setText(text);
     return label;
 }
 
@@ -194,13 +182,17 @@ bool RedrawHeld(const Window* window) {
     return false;
 }
 
-// The fields, in the base widget's coordinates, of the statics in the window whose
-// texts were held back; they count as shown from now on. A region of the fields
-// alone: the unchanged statics between them are not painted again.
+// The areas, in the base widget's coordinates, that the held-back texts of the
+// statics in the window change; they count as shown from now on. A region of those
+// areas alone: the unchanged statics between them are not painted again. Each area
+// is also marked on its static: a repaint of the base alone leaves out what its
+// opaque children cover (a blank static laid behind the others).
 void TakeHeldBackTexts(Window* window, const QWidget* base, QRegion* area) {
     if (window->textHeldBack && window->widget != nullptr) {
         window->textHeldBack = false;
-        *area += QRect(window->widget->mapTo(base, QPoint(0, 0)), window->widget->size());
+        QRect changed = TakeStaticChange(window);
+        window->widget->update(changed);
+        *area += changed.translated(window->widget->mapTo(base, QPoint(0, 0)));
     }
     for (Window* child : window->children)
         if (!child->redrawHeld) TakeHeldBackTexts(child, base, area);
@@ -223,15 +215,15 @@ void SetText(Window* window, const char* text) {
     case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(s); break;
     case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(s); break;
     case Kind::Static: {
-        auto* label = static_cast<QLabel*>(window->widget);
-        ShowFaceWhileBlank(label, s);
-        label->setText(s);
+        if (!IsStaticText(window)) break;
+        SetStaticText(window, window->text);
         if (RedrawHeld(window)) {
             window->textHeldBack = true;
             break;
         }
         // Shown on the screen now, without processing any message.
-        label->repaint();
+        QRect changed = TakeStaticChange(window);
+        if (!changed.isEmpty()) window->widget->repaint(changed);
         break;
     }
     case Kind::Edit: {
@@ -320,7 +312,10 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
         widget = group;
         break;
     }
-    case Kind::Static: widget = NewStatic(window, s, parent); break;
+    case Kind::Static:
+        widget = (window->style & CONTROL_KIND_MASK) == SS_ICON ? NewIconStatic(parent)
+                                                                 : NewStaticText(window, text, parent);
+        break;
     case Kind::Edit: {
         auto* edit = new EditWidget(parent, (window->style & WS_BORDER) != 0);
         if ((window->style & ES_AUTOHSCROLL) == 0) edit->setValidator(new FitsWidthValidator(edit));
@@ -347,6 +342,7 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
     case WM_SETFONT:
         window->font = reinterpret_cast<Hfont>(wParam);
         if (FontImpl* font = AsFont(window->font)) window->widget->setFont(font->font);
+        SetStaticFont(window, AsFont(window->font));
         return 0;
     case WM_GETFONT: return reinterpret_cast<intptr_t>(window->font);
     case WM_SETREDRAW: SetRedraw(window, wParam != 0); return 0;

@@ -19,6 +19,8 @@ class QObject;
 
 namespace plat::detail {
 
+struct FontImpl;
+
 enum class Kind { Custom, Button, CheckBox, GroupBox, Static, Edit, ComboBox, Dialog, FileDialog, Hook };
 
 struct WindowClassRecord {
@@ -96,6 +98,14 @@ void SetClientSize(Window* window, int width, int height);
 bool ControlKindFor(const char* className, uint32_t style, Kind* kind);
 QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent);
 intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Static texts, every static but an icon (static_text.cpp). A new text or font is
+// drawn into the static at once; the area that changed on the screen is kept until
+// taken, to be repainted then.
+bool IsStaticText(const Window* window);
+QWidget* NewStaticText(Window* window, const char* text, QWidget* parent);
+void SetStaticText(Window* window, const std::string& text);
+void SetStaticFont(Window* window, FontImpl* font);
+QRect TakeStaticChange(Window* window);
 // A control's notification (BN_CLICKED) to its parent.
 void NotifyParent(Window* window, uint16_t code);
 

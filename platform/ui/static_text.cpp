@@ -1,0 +1,189 @@
+// Static texts as the layer's own light widget: a one-line Latin-1 text at the top
+// of its field, left, centred or right, drawn over whatever lies beneath. A text in
+// a font the glyph cache serves is written from the glyphs into a small image of its
+// ink once, when it changes; a paint only draws that image. Larger fonts draw
+// through the painter, as TextOut draws them.
+#include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/ui/window_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+constexpr uint32_t kTransparent = 0;
+
+class StaticText : public QWidget {
+public:
+    StaticText(uint32_t kind, QWidget* parent)
+        : QWidget(parent),
+          align_(kind == SS_CENTER  ? TA_CENTER
+                 : kind == SS_RIGHT ? TA_RIGHT
+                                    : TA_LEFT) {
+        // Statics take no clicks: they fall through to the window beneath.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The default control font, as the controls' class fonts give it; most
+        // parents already have it, and then nothing changes.
+        if (font() != DefaultControlFont()->font) setFont(DefaultControlFont()->font);
+    }
+
+    // A new text: the area it changes on the screen is added to what is to be shown.
+    void SetText(const std::string& text) {
+        const bool wasBlank = text_.empty();
+        text_ = text;
+        // A blank static paints a plain face (the program lays them behind its
+        // controls); one with text draws only the text, so its field never cuts
+        // into a face of another colour (the live panel's raised band).
+        if (wasBlank != text_.empty()) {
+            setAutoFillBackground(text_.empty());
+            changed_ = rect();
+        }
+        Rebuild();
+    }
+
+    // A new font: the whole field is to be shown again.
+    void SetFont(FontImpl* font) {
+        font_ = font;
+        Rebuild();
+        changed_ = rect();
+        update();
+    }
+
+    // The area that changed since it was last taken, which now counts as shown.
+    QRect TakeChanged() {
+        QRect area = changed_;
+        changed_ = QRect();
+        return area;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (text_.empty()) return;
+        QPainter painter(this);
+        const QRgb colour = TextColour();
+        if (!FromGlyphs()) {
+            painter.setFont(font_->font);
+            painter.setPen(QColor::fromRgba(qUnpremultiply(colour)));
+            painter.drawText(QPoint(CellLeft(), font_->ascent), shown_);
+            return;
+        }
+        if (ink_.isEmpty()) return;
+        if (colour != inkColour_) Recolour(colour);
+        painter.drawImage(ink_.topLeft(), image_, ink_);
+    }
+
+    // Qt repaints a resized field whole.
+    void resizeEvent(QResizeEvent*) override {
+        Rebuild();
+        changed_ = QRect();
+    }
+
+private:
+    bool FromGlyphs() const { return DrawsFromGlyphs(font_) && font_->escapement == 0; }
+
+    int Length() const { return static_cast<int>(text_.size()); }
+
+    // The left end of the text's cell in the field, as TextOut places it from the
+    // field's left end, middle or right end.
+    int CellLeft() const {
+        const int reference = align_ == TA_CENTER ? width() / 2 : align_ == TA_RIGHT ? width() : 0;
+        return reference + AlongOffset(align_, TextWidth(font_, text_.data(), Length()));
+    }
+
+    // Writes the text's ink into the image, where it lies in the field, and notes
+    // the area whose pixels change (the old ink and the new). The image, as large
+    // as the field, is made when a text first needs it and again when the field
+    // grows past it.
+    void Rebuild() {
+        if (!FromGlyphs()) {
+            shown_ = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
+            changed_ = rect();
+            ink_ = QRect();
+            return;
+        }
+        changed_ |= ink_;
+        Clear(ink_);
+        ink_ = QRect();
+        if (text_.empty()) return;
+        if (image_.width() < width() || image_.height() < height()) {
+            image_ = QImage(width(), height(), QImage::Format_ARGB32_Premultiplied);
+            if (image_.isNull()) return;
+            image_.fill(kTransparent);
+        }
+        WriteInk(TextColour());
+        changed_ |= ink_;
+    }
+
+    // The palette's text colour of the static's current colour group (disabled, say).
+    QRgb TextColour() const { return qPremultiply(palette().color(QPalette::WindowText).rgba()); }
+
+    void WriteInk(QRgb colour) {
+        inkColour_ = colour;
+        ink_ = WriteTextInk(&image_, rect(), font_, text_.data(), Length(), CellLeft(), 0, colour);
+    }
+
+    void Clear(const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            std::fill(row + area.left(), row + area.right() + 1, kTransparent);
+        }
+    }
+
+    // The text colour changed since the ink was written: the ink is written again.
+    void Recolour(QRgb colour) {
+        Clear(ink_);
+        WriteInk(colour);
+    }
+
+    const uint32_t align_;
+    FontImpl* font_ = DefaultControlFont();
+    std::string text_;
+    QString shown_;  // the text for the painter
+    QImage image_;   // premultiplied: the ink opaque, transparent elsewhere
+    QRect ink_;      // the ink's rectangle in the field and in the image
+    QRgb inkColour_ = 0;
+    QRect changed_;
+};
+
+StaticText* AsStaticText(const Window* window) {
+    return IsStaticText(window) ? static_cast<StaticText*>(window->widget) : nullptr;
+}
+
+}  // namespace
+
+bool IsStaticText(const Window* window) {
+    return window->kind == Kind::Static && (window->style & CONTROL_KIND_MASK) != SS_ICON && window->widget != nullptr;
+}
+
+QWidget* NewStaticText(Window* window, const char* text, QWidget* parent) {
+    auto* widget = new StaticText(window->style & CONTROL_KIND_MASK, parent);
+    // Blank until a text is set: a plain face.
+    widget->setAutoFillBackground(true);
+    widget->SetText(text != nullptr ? text : "");
+    // Shown whole when it is first shown.
+    widget->TakeChanged();
+    return widget;
+}
+
+void SetStaticText(Window* window, const std::string& text) {
+    if (StaticText* widget = AsStaticText(window)) widget->SetText(text);
+}
+
+void SetStaticFont(Window* window, FontImpl* font) {
+    if (StaticText* widget = AsStaticText(window)) widget->SetFont(font != nullptr ? font : DefaultControlFont());
+}
+
+QRect TakeStaticChange(Window* window) {
+    StaticText* widget = AsStaticText(window);
+    return widget != nullptr ? widget->TakeChanged() : QRect();
+}
+
+}  // namespace plat::detail

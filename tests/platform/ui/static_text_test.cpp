@@ -1,0 +1,192 @@
+// Static texts read back from the screen: the ink where TextOut of the same text in
+// the same font and alignment puts it, what lies beneath shown between the glyphs
+// (two colours, and a blank static's face laid behind as the live panel lays it), and
+// texts held back reaching the screen only when redraw is given back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "surface.h"
+#include "window_fixture.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr Colorref kBlack = 0x000000;
+constexpr Colorref kRed = 0x0000FF;
+constexpr Colorref kBlue = 0xFF0000;
+constexpr Colorref kFace = 0xF0F0F0;
+
+constexpr int kFieldX = 30, kFieldY = 20, kFieldWidth = 120, kFieldHeight = 20;
+// A field for a font too large for the glyph cache.
+constexpr int kLargeWidth = 300, kLargeHeight = 180;
+// The backdrop is red left of this column and blue from it on, in its own coordinates.
+constexpr int kSeam = 90;
+
+using Pixels = std::set<std::pair<int, int>>;
+
+uint32_t TextAlignFor(uint32_t style) {
+    return style == SS_CENTER ? TA_CENTER : style == SS_RIGHT ? TA_RIGHT : TA_LEFT;
+}
+
+// The pixels of a field that TextOut inks with the text at the top, from the field's
+// left end, middle or right end as the static's style says.
+Pixels TextOutInk(const char* text, uint32_t style, Hfont font, int width = kFieldWidth, int height = kFieldHeight) {
+    Surface surface(width, height);
+    if (font != nullptr) SelectObject(surface.dc(), font);
+    SetBkMode(surface.dc(), TRANSPARENT);
+    SetTextColor(surface.dc(), kBlack);
+    SetTextAlign(surface.dc(), TextAlignFor(style) | TA_TOP);
+    int reference = style == SS_CENTER ? width / 2 : style == SS_RIGHT ? width : 0;
+    TextOut(surface.dc(), reference, 0, text, static_cast<int>(std::strlen(text)));
+    return surface.Inked();
+}
+
+class StaticTexts : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        red_ = CreateSolidBrush(kRed);
+        blue_ = CreateSolidBrush(kBlue);
+        backdrop_ = Child(kTestClass, "", 0, 10, 10, 380, 280);
+        Handle([this](const Msg& m, intptr_t* result) {
+            if (m.message != WM_PAINT || m.hwnd != backdrop_) return false;
+            PaintStruct ps{};
+            Hdc dc = BeginPaint(m.hwnd, &ps);
+            Rect left{0, 0, kSeam, 280}, right{kSeam, 0, 380, 280};
+            FillRect(dc, &left, red_);
+            FillRect(dc, &right, blue_);
+            EndPaint(m.hwnd, &ps);
+            *result = 0;
+            return true;
+        });
+        PumpMessages();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        DeleteObject(red_);
+        DeleteObject(blue_);
+    }
+
+    Hwnd Field(const char* text, uint32_t style, Hfont font = nullptr, int width = kFieldWidth,
+               int height = kFieldHeight) {
+        Hwnd field = Child("STATIC", text, style, kFieldX, kFieldY, width, height, backdrop_);
+        if (font != nullptr) SendMessage(field, WM_SETFONT, reinterpret_cast<uintptr_t>(font), 0);
+        PumpMessages();
+        return field;
+    }
+
+    static Colorref Backdrop(int x, int) { return x < kSeam ? kRed : kBlue; }
+
+    // Compares the field on the screen with what it should show: the ink black, and
+    // elsewhere what lies beneath. Gives the mismatches, the first few described.
+    template <typename Beneath>
+    std::string Mismatches(const Pixels& ink, Beneath beneath, int width = kFieldWidth,
+                           int height = kFieldHeight) const {
+        PixelImage screen = ScreenImage(backdrop_);
+        std::ostringstream out;
+        int count = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int bx = kFieldX + x, by = kFieldY + y;
+                Colorref want = ink.count({x, y}) != 0 ? kBlack : beneath(bx, by);
+                Colorref got = screen.At(bx, by);
+                if (got == want) continue;
+                if (count++ < 4)
+                    out << " (" << x << "," << y << ") shows " << std::hex << got << " not " << want << std::dec;
+            }
+        }
+        return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + out.str();
+    }
+
+    Hwnd backdrop_ = nullptr;
+    Hbrush red_ = nullptr, blue_ = nullptr;
+};
+
+// Left, centred and right, in the default control font and in a font set by
+// WM_SETFONT, a text that fits and one wider than its field: the same pixels as
+// TextOut, over the two colours of the window beneath.
+TEST_F(StaticTexts, TheInkIsWhereTextOutPutsItOverWhatLiesBeneath) {
+    Hfont small = CreateFont(15, 6, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
+    for (uint32_t style : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
+        for (Hfont font : {static_cast<Hfont>(nullptr), small}) {
+            for (const char* text : {"Search COM16...", "(downloading meth-map...)"}) {
+                Hwnd field = Field(text, style, font);
+                Pixels ink = TextOutInk(text, style, font);
+                ASSERT_GT(ink.size(), 40u);
+                EXPECT_EQ(Mismatches(ink, Backdrop), "")
+                    << text << ", style " << style << (font != nullptr ? ", small font" : "");
+                DestroyWindow(field);
+                PumpMessages();
+            }
+        }
+    }
+    DeleteObject(small);
+}
+
+// A font the glyph cache does not serve draws through the painter, as TextOut draws
+// it: the same pixels, left and right, and a new text replaces the old.
+TEST_F(StaticTexts, ALargeFontDrawsWhereTextOutDrawsIt) {
+    Hfont large = CreateFont(-140, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
+    for (uint32_t style : {SS_LEFT, SS_RIGHT}) {
+        Hwnd field = Field("88", style, large, kLargeWidth, kLargeHeight);
+        EXPECT_EQ(
+            Mismatches(TextOutInk("88", style, large, kLargeWidth, kLargeHeight), Backdrop, kLargeWidth, kLargeHeight),
+            "")
+            << "style " << style;
+        SetWindowText(field, "1");
+        EXPECT_EQ(
+            Mismatches(TextOutInk("1", style, large, kLargeWidth, kLargeHeight), Backdrop, kLargeWidth, kLargeHeight),
+            "")
+            << "style " << style << ", a new text";
+        DestroyWindow(field);
+        PumpMessages();
+    }
+    DeleteObject(large);
+}
+
+// A new text set without held redraw is on the screen when the call returns, and a
+// shorter one leaves nothing of the longer before it; blank again, the field is a
+// plain face.
+TEST_F(StaticTexts, ANewTextReplacesTheOldOnTheScreenAtOnce) {
+    Hwnd field = Field("8888", SS_RIGHT);
+    const std::pair<const char*, uint32_t> steps[] = {{"1", SS_RIGHT}, {"-12%", SS_RIGHT}, {"0.50", SS_RIGHT}};
+    for (const auto& [text, style] : steps) {
+        SetWindowText(field, text);
+        EXPECT_EQ(Mismatches(TextOutInk(text, style, nullptr), Backdrop), "") << text;
+    }
+    SetWindowText(field, "");
+    EXPECT_EQ(Mismatches(Pixels{}, [](int, int) { return kFace; }), "") << "blank";
+}
+
+// The live panel's arrangement: a blank static laid behind the value fields covers
+// all but their top rows, which lie over the window beneath. With redraw held on the
+// backdrop new texts stay off the screen; given back, they are shown, over the face
+// and over the two colours alike, and the unchanged field is not painted.
+TEST_F(StaticTexts, HeldBackTextsReachTheScreenWhenRedrawIsGivenBack) {
+    constexpr int kFaceTop = kFieldY + 3;
+    Child("STATIC", "", SS_LEFT, 0, kFaceTop, 200, 100, backdrop_);
+    Hwnd value = Field("n/a", SS_RIGHT);
+    Hwnd other = Child("STATIC", "88", SS_LEFT, kFieldX, kFieldY + 40, 60, 20, backdrop_);
+    PumpMessages();
+    auto beneath = [](int x, int y) { return y >= kFaceTop ? kFace : Backdrop(x, y); };
+    ASSERT_EQ(Mismatches(TextOutInk("n/a", SS_RIGHT, nullptr), beneath), "");
+    WatchScreenPaints(value);
+    WatchScreenPaints(other);
+    SendMessage(backdrop_, WM_SETREDRAW, 0, 0);
+    SetWindowText(value, "3250");
+    SetWindowText(value, "0.50");
+    EXPECT_EQ(ScreenPaints(value, nullptr), 0);
+    EXPECT_EQ(Mismatches(TextOutInk("n/a", SS_RIGHT, nullptr), beneath), "") << "held back: the old text";
+    SendMessage(backdrop_, WM_SETREDRAW, 1, 0);
+    EXPECT_EQ(ScreenPaints(value, nullptr), 1);
+    EXPECT_EQ(ScreenPaints(other, nullptr), 0) << "unchanged";
+    EXPECT_EQ(Mismatches(TextOutInk("0.50", SS_RIGHT, nullptr), beneath), "") << "given back: the last text";
+}
+
+}  // namespace
