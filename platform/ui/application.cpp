@@ -74,6 +74,10 @@ void StartApplication(int& argc, char** argv) {
     if (QCoreApplication::instance() != nullptr) return;
     gArgc = argc;
     gArgv = argv;
+    // The program shows small changed areas 50 times a second: they reach an X server
+    // faster through its socket than through shared memory, which costs a completion
+    // event and a wake-up per showing. A user's own setting stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     auto* app = new Application(gArgc, gArgv);
     // Qt set the whole locale from the environment: numbers go back to "C".
     std::setlocale(LC_NUMERIC, "C");
