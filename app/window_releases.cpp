@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "app/services/page_numbers.h"
 
@@ -62,17 +63,12 @@ constexpr unsigned kNoBoostPage = kAllPages & ~Pages({PAGE_BOOST});
 constexpr unsigned kPages301 = kNoBoostPage & ~Pages({PAGE_KNOCK_CALIBRATION});
 constexpr unsigned kPages206 = kPages301 & ~Pages({PAGE_NOS_METHANOL});
 
-template <int N>
-constexpr int CountOf(const PageButtonRow (&)[N]) {
-    return N;
-}
-
 const WindowRelease kWindowReleases[RELEASE_COUNT] = {
-    {"Corvane 6.01    ", 1, kButtons601, CountOf(kButtons601), kAllPages, kNoneLacking, 1},
-    {"Corvane 5.03", 0, kButtons601, CountOf(kButtons601), kNoBoostPage, kLacking503, 1},
-    {"Corvane 4.03", 0, kButtons403, CountOf(kButtons403), kNoBoostPage, kLacking503, 1},
-    {"Corvane 3.01", 0, kButtons301, CountOf(kButtons301), kPages301, kLacking301, 0},
-    {"Corvane 2.06", 0, kButtons206, CountOf(kButtons206), kPages206, kLacking206, 0},
+    {"Corvane 6.01    ", 1, kButtons601, static_cast<int>(std::size(kButtons601)), kAllPages, kNoneLacking, 1},
+    {"Corvane 5.03", 0, kButtons601, static_cast<int>(std::size(kButtons601)), kNoBoostPage, kLacking503, 1},
+    {"Corvane 4.03", 0, kButtons403, static_cast<int>(std::size(kButtons403)), kNoBoostPage, kLacking503, 1},
+    {"Corvane 3.01", 0, kButtons301, static_cast<int>(std::size(kButtons301)), kPages301, kLacking301, 0},
+    {"Corvane 2.06", 0, kButtons206, static_cast<int>(std::size(kButtons206)), kPages206, kLacking206, 0},
 };
 
 }  // namespace

@@ -226,18 +226,16 @@ SectionGraphInputs SectionGraphInputsNow() {
 }
 
 // The load marker of a reading below the axis' low limit lands under the grid, where
-// only the graphs' fill covers it again.
-bool LoadMarkerClearOfGraphs(PaintState* paint, const GridLayout& grid) {
-    plat::Rect boxes[2];
-    LiveMarkerBoxes(paint, GRID_MAP, grid, boxes);
-    return boxes[1].bottom <= grid.height + kGraphsTop;
+// only the graphs' fill covers it again; the memory holds its box as just drawn.
+bool LoadMarkerClearOfGraphs(const GridLayout& grid, const GridCellMemory& memory) {
+    return memory.markers[1].bottom <= grid.height + kGraphsTop;
 }
 
 }  // namespace
 
 void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory) {
     const SectionGraphInputs inputs = SectionGraphInputsNow();
-    if (memory->valid && memory->graphs == inputs && LoadMarkerClearOfGraphs(paint, grid)) return;
+    if (memory->valid && memory->graphs == inputs && LoadMarkerClearOfGraphs(grid, *memory)) return;
     memory->graphs = inputs;
     int gw = grid.width / 2 - 20;
     UseTextColor(paint, GREY);

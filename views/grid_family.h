@@ -99,6 +99,7 @@ void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid);
 // load's), with a margin; the small font is selected.
 void LiveMarkerBoxes(PaintState* paint, GridKind kind, const GridLayout& grid, plat::Rect boxes[2]);
 // The graphs are left out when the memory is valid and holds them drawn from the
-// same inputs: they are the paint's last step, and nothing before it reaches them.
+// same inputs: they are the paint's last step, and nothing before it reaches them
+// unless the load marker (its box already in the memory) lies in their area.
 void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory);
 int OnEditorButton(GridKind kind, plat::Hwnd button);

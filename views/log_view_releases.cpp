@@ -1,6 +1,8 @@
 // The log viewer of each release; see log_view_releases.h.
 #include "views/log_view_releases.h"
 
+#include <iterator>
+
 #include "logging/log_channels.h"
 #include "resources/command_ids.h"
 
@@ -86,18 +88,13 @@ const ViewerChannel kChannels301[] = {
     {&gShowFuelCorr, ID_CHANNEL_FUEL_CORR, PlotFuelCorr},
 };
 
-template <int N>
-constexpr int CountOf(const ViewerChannel (&)[N]) {
-    return N;
-}
-
 // 0x900000 and 0xFF0000 are dark and full blue (0x00BBGGRR).
 const LogViewRelease kLogViewReleases[RELEASE_COUNT] = {
-    {kChannels601, CountOf(kChannels601), 10, 0, LS_SWITCHES_FIVE_LINES, 0x900000},
-    {kChannels503, CountOf(kChannels503), 30, 0, LS_SWITCHES_FIVE_LINES, 0x900000},
-    {kChannels403, CountOf(kChannels403), 30, 1, LS_OUTPUTS_FOUR_BANDS, 0xFF0000},
-    {kChannels301, CountOf(kChannels301), 30, 1, LS_SWITCHES_FIVE_LINES, 0x900000},
-    {kChannels301, CountOf(kChannels301), 30, 1, LS_SWITCHES_FIVE_LINES, 0x900000},
+    {kChannels601, static_cast<int>(std::size(kChannels601)), 10, 0, LS_SWITCHES_FIVE_LINES, 0x900000},
+    {kChannels503, static_cast<int>(std::size(kChannels503)), 30, 0, LS_SWITCHES_FIVE_LINES, 0x900000},
+    {kChannels403, static_cast<int>(std::size(kChannels403)), 30, 1, LS_OUTPUTS_FOUR_BANDS, 0xFF0000},
+    {kChannels301, static_cast<int>(std::size(kChannels301)), 30, 1, LS_SWITCHES_FIVE_LINES, 0x900000},
+    {kChannels301, static_cast<int>(std::size(kChannels301)), 30, 1, LS_SWITCHES_FIVE_LINES, 0x900000},
 };
 
 }  // namespace
