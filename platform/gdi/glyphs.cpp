@@ -25,11 +25,24 @@ int ScratchSide(const FontImpl* font) {
     return 4 * (em * stretch / 100) + 4 * em + 16;
 }
 
-// The character drawn alone, black on white, with the pen point at the middle.
-QImage DrawAlone(const FontImpl* font, QChar character, int side) {
-    QImage scratch(side, side, QImage::Format_RGB32);
-    scratch.fill(kPaper);
+// One scratch image for every font's glyphs, grown to the largest side asked for and
+// all paper between glyphs: each glyph's ink box is painted back once its runs are kept.
+// Kept for the process: a fresh image per glyph costs its pages and a paint engine.
+QImage& Scratch(int side) {
+    static QImage* scratch = nullptr;
+    if (scratch == nullptr || scratch->width() < side) {
+        delete scratch;
+        scratch = new QImage(side, side, QImage::Format_RGB32);
+        scratch->fill(kPaper);
+    }
+    return *scratch;
+}
+
+// The character drawn alone, black on white, with the pen point at the middle of the
+// scratch's top-left side x side square, and cut to that square.
+void DrawAlone(QImage& scratch, const FontImpl* font, QChar character, int side) {
     QPainter painter(&scratch);
+    painter.setClipRect(0, 0, side, side);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.translate(side / 2, side / 2);
@@ -37,7 +50,15 @@ QImage DrawAlone(const FontImpl* font, QChar character, int side) {
     painter.setFont(font->font);
     painter.setPen(QColor(Qt::black));
     painter.drawText(QPoint(0, 0), QString(character));
-    return scratch;
+}
+
+// Paints the glyph's ink box back to paper.
+void ClearInk(QImage& scratch, const Glyph& glyph, int side) {
+    if (glyph.inkLeft > glyph.inkRight) return;
+    for (int y = glyph.inkTop; y <= glyph.inkBottom; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(scratch.scanLine(y + side / 2));
+        std::fill(row + glyph.inkLeft + side / 2, row + glyph.inkRight + side / 2 + 1, kPaper);
+    }
 }
 
 void WidenInk(Glyph* glyph, const GlyphSpan& span) {
@@ -55,8 +76,7 @@ void WidenInk(Glyph* glyph, const GlyphSpan& span) {
 }
 
 // The ink of the scratch image as runs along its rows, from the pen point.
-void KeepSpans(FontImpl* font, const QImage& scratch, Glyph* glyph) {
-    const int side = scratch.width();
+void KeepSpans(FontImpl* font, const QImage& scratch, int side, Glyph* glyph) {
     glyph->first = static_cast<uint32_t>(font->spans.size());
     for (int y = 0; y < side; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
@@ -89,7 +109,11 @@ const Glyph& GlyphOf(FontImpl* font, uint8_t character) {
     // Latin-1 is the first 256 code points.
     QChar c(static_cast<char16_t>(character));
     glyph.advance = static_cast<int32_t>(std::lround(QFontMetricsF(font->font).horizontalAdvance(c) * 64));
-    KeepSpans(font, DrawAlone(font, c, ScratchSide(font)), &glyph);
+    const int side = ScratchSide(font);
+    QImage& scratch = Scratch(side);
+    DrawAlone(scratch, font, c, side);
+    KeepSpans(font, scratch, side, &glyph);
+    ClearInk(scratch, glyph, side);
     glyph.ready = true;
     return glyph;
 }
