@@ -34,10 +34,13 @@ public:
     }
 };
 
-// The original platform's look where the program relies on it: button-face grey
-// behind controls and statics, a 500-ms double click, no animations.
+// The original platform's look where the program relies on it: its classic controls,
+// button-face grey behind controls and statics, a 500-ms double click, no animations.
+// The classic style draws with lines and fills: no antialiased outlines, gradients
+// or cached face images, whose large fills Qt spreads over a pool of threads that the
+// first paint would start.
 void SetLook(QApplication* app) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QPalette palette = QApplication::style()->standardPalette();
     const QColor face(0xF0, 0xF0, 0xF0);
     palette.setColor(QPalette::Window, face);

@@ -211,12 +211,13 @@ TEST_F(Controls, ADragOutOfAnEditSelectsWhatItPassed) {
     EXPECT_EQ(Text(edit), "9") << "the whole text was selected and typed over";
 }
 
-// The width of the black text in an image, within the given rows (all when none).
-int TextWidth(const PixelImage& image, int top = 0, int bottom = -1) {
+// The width of the black text in an image, within the given rows (all when none)
+// and between the given margins, which leave out a control's frame and arrow.
+int TextWidth(const PixelImage& image, int top = 0, int bottom = -1, int leftMargin = 0, int rightMargin = 0) {
     Ink ink;
     if (bottom < 0) bottom = image.height;
     for (int y = top; y < bottom; ++y) {
-        for (int x = 0; x < image.width; ++x) {
+        for (int x = leftMargin; x < image.width - rightMargin; ++x) {
             Colorref c = image.At(x, y);
             if ((c & 0xFF) > 0x40 || ((c >> 8) & 0xFF) > 0x40 || ((c >> 16) & 0xFF) > 0x40) continue;
             ink.left = std::min(ink.left, x);
@@ -240,13 +241,14 @@ TEST_F(Controls, GroupCaptionsAndOpenedListsShowTheControlFont) {
     int width = TextWidth(RenderWindow(label));
     ASSERT_GT(width, 40);
     EXPECT_EQ(TextWidth(RenderWindow(group), 0, 14), width) << "the group's caption";
-    EXPECT_EQ(TextWidth(RenderWindow(list)), width) << "the closed list";
+    // Inside the closed list's sunken frame, left of its arrow button.
+    EXPECT_EQ(TextWidth(RenderWindow(list), 3, -1, 3, 24), width) << "the closed list";
     SendMessage(list, CB_SETCURSEL, 1, 0);
     SimulateClick(list, 20, 10);
     PumpMessages();
     ASSERT_EQ(GetActiveModalKind(), MODAL_DROPPED_LIST);
     PixelImage opened = RenderActivePopup();
-    EXPECT_EQ(TextWidth(opened, 2, opened.height / 2), width) << "the opened list";
+    EXPECT_EQ(TextWidth(opened, 2, opened.height / 2, 2, 2), width) << "the opened list";
     CloseActiveModal(0);
     PumpMessages();
 }
