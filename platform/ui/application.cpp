@@ -1,7 +1,12 @@
 // The application object: every event passes the layer's routing first; the
 // numeric locale is set back to "C" right after it exists.
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
@@ -34,13 +39,44 @@ public:
     }
 };
 
+// A pair of chevrons pointing right (or down), black on transparent, 16 x 16.
+QIcon ChevronIcon(bool down) {
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QColor(Qt::black));
+    for (int x0 : {4, 8}) {
+        for (int i = 0; i < 4; ++i) {
+            const QPoint a(x0 + i, 4 + i), b(x0 + i, 11 - i);
+            painter.drawPoint(down ? a.transposed() : a);
+            painter.drawPoint(down ? b.transposed() : b);
+        }
+    }
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+// The classic style, with the arrows of a tool or menu bar's overflow button drawn
+// here: Qt reads its stock icons through its image plugins, and a menu bar asks for
+// that one at its creation, which loaded three plugins and a JPEG library at start-up.
+class ClassicStyle : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton) return ChevronIcon(false);
+        if (icon == SP_ToolBarVerticalExtensionButton) return ChevronIcon(true);
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
 // The original platform's look where the program relies on it: its classic controls,
 // button-face grey behind controls and statics, a 500-ms double click, no animations.
 // The classic style draws with lines and fills: no antialiased outlines, gradients
 // or cached face images, whose large fills Qt spreads over a pool of threads that the
 // first paint would start.
 void SetLook(QApplication* app) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new ClassicStyle);
     QPalette palette = QApplication::style()->standardPalette();
     const QColor face(0xF0, 0xF0, 0xF0);
     palette.setColor(QPalette::Window, face);
