@@ -78,6 +78,9 @@ int AlongOffset(uint32_t align, int width);
 // rectangle written (empty for none).
 QRect WriteTextInk(QImage* image, const QRect& clip, FontImpl* font, const char* text, int length, int x, int y,
                    QRgb rgb);
+// The rectangle the ink of that text takes, upright with its cell's top-left at
+// (x, y), cut to the clip (empty for none).
+QRect TextInkRect(FontImpl* font, const char* text, int length, int x, int y, const QRect& clip);
 
 // An RGB32 image for a surface or a bitmap (platform/gdi/pixel_memory.cpp); null
 // when it cannot be had.

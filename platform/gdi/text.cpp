@@ -125,22 +125,29 @@ void FillCell(Hdc dc, const QRect& area) {
     }
 }
 
-// Upright, pen positions are truncated along the row; turned, Qt rounds them to the
-// nearest pixel upwards, an exact half towards the start.
-void WriteGlyphs(FontImpl* font, const char* text, int length, int64_t x, int64_t y, int left, int top,
-                 InkWriter* ink) {
+// Each glyph of the text with the point its ink is placed from. Upright, pen positions
+// are truncated along the row; turned, Qt rounds them to the nearest pixel upwards, an
+// exact half towards the start.
+template <typename Place>
+void PlaceGlyphs(FontImpl* font, const char* text, int length, int64_t x, int64_t y, int left, int top, Place place) {
     const bool turned = font->escapement == 900;
     const int64_t baseline = top + font->ascent;
     int64_t pen = 0;  // along the text, in 1/64 pixel
     for (int i = 0; i < length; ++i) {
         const Glyph& glyph = GlyphOf(font, static_cast<uint8_t>(text[i]));
         if (turned) {
-            ink->Write(font, glyph, x + baseline, y - left - ((pen + 31) >> 6));
+            place(glyph, x + baseline, y - left - ((pen + 31) >> 6));
         } else {
-            ink->Write(font, glyph, x + left + (pen >> 6), y + baseline);
+            place(glyph, x + left + (pen >> 6), y + baseline);
         }
         pen += glyph.advance;
     }
+}
+
+void WriteGlyphs(FontImpl* font, const char* text, int length, int64_t x, int64_t y, int left, int top,
+                 InkWriter* ink) {
+    PlaceGlyphs(font, text, length, x, y, left, top,
+                [font, ink](const Glyph& glyph, int64_t gx, int64_t gy) { ink->Write(font, glyph, gx, gy); });
 }
 
 // Fonts the glyphs do not serve: Qt's text drawing, cut to the clip.
@@ -184,6 +191,24 @@ QRect detail::WriteTextInk(QImage* image, const QRect& clip, FontImpl* font, con
     InkWriter ink(image, area, rgb, false);
     WriteGlyphs(font, text, length, x, y, 0, 0, &ink);
     return ink.Drawn();
+}
+
+QRect detail::TextInkRect(FontImpl* font, const char* text, int length, int x, int y, const QRect& clip) {
+    int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
+    PlaceGlyphs(font, text, length, x, y, 0, 0, [&](const Glyph& glyph, int64_t gx, int64_t gy) {
+        if (glyph.inkLeft > glyph.inkRight) return;
+        left = std::min(left, gx + glyph.inkLeft);
+        right = std::max(right, gx + glyph.inkRight);
+        top = std::min(top, gy + glyph.inkTop);
+        bottom = std::max(bottom, gy + glyph.inkBottom);
+    });
+    left = std::max<int64_t>(left, clip.left());
+    right = std::min<int64_t>(right, clip.right());
+    top = std::max<int64_t>(top, clip.top());
+    bottom = std::min<int64_t>(bottom, clip.bottom());
+    if (left > right || top > bottom) return QRect();
+    return QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                 QPoint(static_cast<int>(right), static_cast<int>(bottom)));
 }
 
 int TextOut(Hdc dc, int x, int y, const char* text, int length) {

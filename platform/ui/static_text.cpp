@@ -77,7 +77,7 @@ protected:
         }
         if (ink_.isEmpty()) return;
         if (colour != inkColour_) Recolour(colour);
-        painter.drawImage(ink_.topLeft(), image_, ink_);
+        painter.drawImage(ink_.topLeft(), image_, ink_.translated(-box_.topLeft()));
     }
 
     // Qt repaints a resized field whole.
@@ -98,10 +98,10 @@ private:
         return reference + AlongOffset(align_, TextWidth(font_, text_.data(), Length()));
     }
 
-    // Writes the text's ink into the image, where it lies in the field, and notes
-    // the area whose pixels change (the old ink and the new). The image, as large
-    // as the field, is made when a text first needs it and again when the field
-    // grows past it.
+    // Writes the text's ink into the image and notes the area whose pixels change (the
+    // old ink and the new). The image holds the box the ink takes in the field, from its
+    // top-left corner; it is made when a text first needs it and again when a text's box
+    // outgrows it.
     void Rebuild() {
         if (!FromGlyphs()) {
             shown_ = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
@@ -110,11 +110,14 @@ private:
             return;
         }
         changed_ |= ink_;
-        Clear(ink_);
-        ink_ = QRect();
+        Clear(used_);
+        used_ = ink_ = box_ = QRect();
         if (text_.empty()) return;
-        if (image_.width() < width() || image_.height() < height()) {
-            image_ = QImage(width(), height(), QImage::Format_ARGB32_Premultiplied);
+        box_ = TextInkRect(font_, text_.data(), Length(), CellLeft(), 0, rect());
+        if (box_.isEmpty()) return;
+        if (image_.width() < box_.width() || image_.height() < box_.height()) {
+            image_ = QImage(std::max(image_.width(), box_.width()), std::max(image_.height(), box_.height()),
+                            QImage::Format_ARGB32_Premultiplied);
             if (image_.isNull()) return;
             image_.fill(kTransparent);
         }
@@ -127,7 +130,10 @@ private:
 
     void WriteInk(QRgb colour) {
         inkColour_ = colour;
-        ink_ = WriteTextInk(&image_, rect(), font_, text_.data(), Length(), CellLeft(), 0, colour);
+        used_ = QRect(QPoint(0, 0), box_.size());
+        const QRect written = WriteTextInk(&image_, used_, font_, text_.data(), Length(), CellLeft() - box_.x(),
+                                           -box_.y(), colour);
+        ink_ = written.translated(box_.topLeft());
     }
 
     void Clear(const QRect& area) {
@@ -139,7 +145,7 @@ private:
 
     // The text colour changed since the ink was written: the ink is written again.
     void Recolour(QRgb colour) {
-        Clear(ink_);
+        Clear(used_);
         WriteInk(colour);
     }
 
@@ -148,7 +154,9 @@ private:
     std::string text_;
     QString shown_;  // the text for the painter
     QImage image_;   // premultiplied: the ink opaque, transparent elsewhere
-    QRect ink_;      // the ink's rectangle in the field and in the image
+    QRect box_;      // the rectangle the ink takes in the field; the image holds it from (0, 0)
+    QRect used_;     // the part of the image the ink was written into
+    QRect ink_;      // the ink's rectangle in the field
     QRgb inkColour_ = 0;
     QRect changed_;
 };
