@@ -67,6 +67,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (text_.empty()) return;
+        if (waiting_) {
+            waiting_ = false;
+            Build();
+        }
         QPainter painter(this);
         const QRgb colour = TextColour();
         if (!FromGlyphs()) {
@@ -103,6 +107,15 @@ private:
     // top-left corner; it is made when a text first needs it and again when a text's box
     // outgrows it.
     void Rebuild() {
+        // A field not yet given its size (created, placed, not yet shown) waits for
+        // its first resize event, or a paint before it: its ink is then written once,
+        // where it belongs, and the statics of pages hidden at start-up write none
+        // until they are shown.
+        waiting_ = testAttribute(Qt::WA_PendingResizeEvent);
+        if (!waiting_) Build();
+    }
+
+    void Build() {
         if (!FromGlyphs()) {
             shown_ = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
             changed_ = rect();
@@ -159,6 +172,7 @@ private:
     QRect ink_;      // the ink's rectangle in the field
     QRgb inkColour_ = 0;
     QRect changed_;
+    bool waiting_ = false;  // the ink waits for the field's size
 };
 
 StaticText* AsStaticText(const Window* window) {
