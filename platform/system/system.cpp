@@ -7,8 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace plat {
 
@@ -45,10 +48,33 @@ void CreateFolder(const char* path) {
 
 }  // namespace plat
 
-void plat::AdviseLargePages(void* start, size_t bytes) {
-    // madvise takes whole pages: the pages that lie wholly inside the buffer.
+namespace {
+
+// The whole pages that lie inside the buffer, given the advice.
+void AdvisePages(void* start, size_t bytes, int advice) {
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
     uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
-    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, advice);
+}
+
+}  // namespace
+
+void plat::AdviseLargePages(void* start, size_t bytes) {
+    AdvisePages(start, bytes, MADV_HUGEPAGE);
+}
+
+void plat::PrefaultStartupMemory() {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+    // Blocks below 16 MB come from the heap, and freed memory stays there up to 32 MB:
+    // the thresholds glibc moves to by itself once it has freed a block of that size.
+    // The populated block, freed, is then what the first large blocks are cut from.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    void* block = std::malloc(kStartupMemory);
+    if (block == nullptr) return;
+    // A kernel without the advice refuses it; the pages are then touched one by one.
+    AdvisePages(block, kStartupMemory, MADV_POPULATE_WRITE);
+    std::free(block);
+#endif
 }

@@ -10,6 +10,10 @@
 // AdviseLargePages(start, bytes) asks the system to back a large buffer that is
 // filled at once with large pages, so its first touch takes a few faults instead of
 // one per 4 KB page; where the system does not offer them nothing changes.
+// PrefaultStartupMemory() makes the memory a start-up's first large blocks take (a
+// window's backing store, a page's surface) resident in one call, before they are
+// asked for: a first touch costs a fault per 4 KB page, and on a virtual machine an
+// exit to the host. Called once, before the window system starts.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +26,11 @@ void SetSleepWatcher(void (*watcher)(uint32_t milliseconds));
 uint32_t timeGetTime();
 void CreateFolder(const char* path);
 void AdviseLargePages(void* start, size_t bytes);
+void PrefaultStartupMemory();
+
+// What PrefaultStartupMemory makes resident: the main window's backing store, the
+// shown page's surface and the widgets of all pages take about this much.
+constexpr size_t kStartupMemory = size_t{8} << 20;
 
 // The separator between folders in a path on this platform.
 constexpr char PATH_SEPARATOR = '/';

@@ -14,6 +14,7 @@
 #include <clocale>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/system/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/loop_internal.h"
 
@@ -117,6 +118,7 @@ void StartApplication(int& argc, char** argv) {
     // faster through its socket than through shared memory, which costs a completion
     // event and a wake-up per showing. A user's own setting stands.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    PrefaultStartupMemory();
     auto* app = new Application(gArgc, gArgv);
     // Qt set the whole locale from the environment: numbers go back to "C".
     std::setlocale(LC_NUMERIC, "C");
