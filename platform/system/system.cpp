@@ -71,8 +71,12 @@ void plat::PrefaultStartupMemory() {
     // The populated block, freed, is then what the first large blocks are cut from.
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    // Its whole large pages in large pages where the system offers them: a few to
+    // clear instead of 2048 small ones. (An aligned block would leave its alignment
+    // gap, where the next blocks are cut first, unpopulated.)
     void* block = std::malloc(kStartupMemory);
     if (block == nullptr) return;
+    AdviseLargePages(block, kStartupMemory);
     // A kernel without the advice refuses it; the pages are then touched one by one.
     AdvisePages(block, kStartupMemory, MADV_POPULATE_WRITE);
     std::free(block);

@@ -11,9 +11,10 @@
 // filled at once with large pages, so its first touch takes a few faults instead of
 // one per 4 KB page; where the system does not offer them nothing changes.
 // PrefaultStartupMemory() makes the memory a start-up's first large blocks take (a
-// window's backing store, a page's surface) resident in one call, before they are
-// asked for: a first touch costs a fault per 4 KB page, and on a virtual machine an
-// exit to the host. Called once, before the window system starts.
+// window's backing store, a page's surface) resident in one call, in large pages
+// where the system offers them, before they are asked for: a first touch costs a
+// fault per 4 KB page, and on a virtual machine an exit to the host. Called once,
+// before the window system starts.
 #pragma once
 
 #include <cstddef>
