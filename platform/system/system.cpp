@@ -71,9 +71,9 @@ void plat::PrefaultStartupMemory() {
     // The populated block, freed, is then what the first large blocks are cut from.
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    // Its whole large pages in large pages where the system offers them: a few to
-    // clear instead of 2048 small ones. (An aligned block would leave its alignment
-    // gap, where the next blocks are cut first, unpopulated.)
+    // The block's aligned 2 MB stretches in large pages where the system offers them:
+    // a few pages to clear instead of 2048 small ones. (A block aligned to them would
+    // leave its alignment gap, where the next blocks are cut first, unpopulated.)
     void* block = std::malloc(kStartupMemory);
     if (block == nullptr) return;
     AdviseLargePages(block, kStartupMemory);
