@@ -25,15 +25,23 @@ int ScratchSide(const FontImpl* font) {
     return 4 * (em * stretch / 100) + 4 * em + 16;
 }
 
-// One scratch image for every font's glyphs, grown to the largest side asked for and
-// all paper between glyphs: each glyph's ink box is painted back once its runs are kept.
-// Kept for the process: a fresh image per glyph costs its pages and a paint engine.
-QImage& Scratch(int side) {
+QImage NewScratch(int side) {
+    QImage scratch(side, side, QImage::Format_RGB32);
+    scratch.fill(kPaper);
+    return scratch;
+}
+
+// One scratch image for the glyphs of every font the glyph cache serves, grown to the
+// largest side asked for and all paper between glyphs: each glyph's ink box is painted
+// back once its runs are kept. Kept for the process: a fresh image per glyph costs its
+// pages and a paint engine. A larger font's few glyphs (only their advances are used)
+// take an image of their own.
+QImage& Scratch(int side, QImage* ownImage) {
+    if (side > kLargestScratch) return *ownImage = NewScratch(side);
     static QImage* scratch = nullptr;
     if (scratch == nullptr || scratch->width() < side) {
         delete scratch;
-        scratch = new QImage(side, side, QImage::Format_RGB32);
-        scratch->fill(kPaper);
+        scratch = new QImage(NewScratch(side));
     }
     return *scratch;
 }
@@ -110,7 +118,8 @@ const Glyph& GlyphOf(FontImpl* font, uint8_t character) {
     QChar c(static_cast<char16_t>(character));
     glyph.advance = static_cast<int32_t>(std::lround(QFontMetricsF(font->font).horizontalAdvance(c) * 64));
     const int side = ScratchSide(font);
-    QImage& scratch = Scratch(side);
+    QImage ownImage;
+    QImage& scratch = Scratch(side, &ownImage);
     DrawAlone(scratch, font, c, side);
     KeepSpans(font, scratch, side, &glyph);
     ClearInk(scratch, glyph, side);

@@ -76,12 +76,12 @@ protected:
         if (!FromGlyphs()) {
             painter.setFont(font_->font);
             painter.setPen(QColor::fromRgba(qUnpremultiply(colour)));
-            painter.drawText(QPoint(CellLeft(), font_->ascent), shown_);
+            painter.drawText(QPoint(left_, font_->ascent), shown_);
             return;
         }
-        if (ink_.isEmpty()) return;
+        if (box_.isEmpty()) return;
         if (colour != inkColour_) Recolour(colour);
-        painter.drawImage(ink_.topLeft(), image_, ink_.translated(-box_.topLeft()));
+        painter.drawImage(box_.topLeft(), image_, Used());
     }
 
     // Qt repaints a resized field whole.
@@ -116,37 +116,38 @@ private:
     }
 
     void Build() {
+        changed_ |= box_;
+        Clear(Used());
+        box_ = QRect();
+        left_ = CellLeft();
         if (!FromGlyphs()) {
             shown_ = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
             changed_ = rect();
-            ink_ = QRect();
             return;
         }
-        changed_ |= ink_;
-        Clear(used_);
-        used_ = ink_ = box_ = QRect();
         if (text_.empty()) return;
-        box_ = TextInkRect(font_, text_.data(), Length(), CellLeft(), 0, rect());
-        if (box_.isEmpty()) return;
-        if (image_.width() < box_.width() || image_.height() < box_.height()) {
-            image_ = QImage(std::max(image_.width(), box_.width()), std::max(image_.height(), box_.height()),
+        const QRect box = TextInkRect(font_, text_.data(), Length(), left_, 0, rect());
+        if (box.isEmpty()) return;
+        if (image_.width() < box.width() || image_.height() < box.height()) {
+            image_ = QImage(std::max(image_.width(), box.width()), std::max(image_.height(), box.height()),
                             QImage::Format_ARGB32_Premultiplied);
             if (image_.isNull()) return;
             image_.fill(kTransparent);
         }
+        box_ = box;
         WriteInk(TextColour());
-        changed_ |= ink_;
+        changed_ |= box_;
     }
+
+    // The part of the image the ink is written into.
+    QRect Used() const { return QRect(QPoint(0, 0), box_.size()); }
 
     // The palette's text colour of the static's current colour group (disabled, say).
     QRgb TextColour() const { return qPremultiply(palette().color(QPalette::WindowText).rgba()); }
 
     void WriteInk(QRgb colour) {
         inkColour_ = colour;
-        used_ = QRect(QPoint(0, 0), box_.size());
-        const QRect written = WriteTextInk(&image_, used_, font_, text_.data(), Length(), CellLeft() - box_.x(),
-                                           -box_.y(), colour);
-        ink_ = written.translated(box_.topLeft());
+        WriteTextInk(&image_, Used(), font_, text_.data(), Length(), left_ - box_.x(), -box_.y(), colour);
     }
 
     void Clear(const QRect& area) {
@@ -158,7 +159,7 @@ private:
 
     // The text colour changed since the ink was written: the ink is written again.
     void Recolour(QRgb colour) {
-        Clear(used_);
+        Clear(Used());
         WriteInk(colour);
     }
 
@@ -168,8 +169,7 @@ private:
     QString shown_;  // the text for the painter
     QImage image_;   // premultiplied: the ink opaque, transparent elsewhere
     QRect box_;      // the rectangle the ink takes in the field; the image holds it from (0, 0)
-    QRect used_;     // the part of the image the ink was written into
-    QRect ink_;      // the ink's rectangle in the field
+    int left_ = 0;   // the left end of the text's cell in the field
     QRgb inkColour_ = 0;
     QRect changed_;
     bool waiting_ = false;  // the ink waits for the field's size
