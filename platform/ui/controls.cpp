@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
@@ -106,6 +107,9 @@ private:
 class PushButtonWidget : public QPushButton {
 public:
     PushButtonWidget(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        // The classic face fills the whole rectangle: nothing beneath it is painted
+        // when the button, or a child of it, is repainted.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         connect(this, &QAbstractButton::pressed, [this] { highlighted_ = false; });
     }
     void SetHighlight(bool on) {
@@ -115,6 +119,19 @@ public:
     bool Highlighted() const { return highlighted_ || isDown(); }
 
 protected:
+    // Inside its 2-pixel bevel, the face of a button without caption, icon or focus
+    // frame is a plain fill: a repaint there (the live panel's values changing over
+    // its frame, 50 times a second) fills without drawing the whole button.
+    void paintEvent(QPaintEvent* event) override {
+        const QRect face = rect().adjusted(kBevel, kBevel, -kBevel, -kBevel);
+        if (text().isEmpty() && icon().isNull() && !hasFocus() && face.contains(event->rect())) {
+            QPainter painter(this);
+            painter.fillRect(event->rect(), palette().button());
+            return;
+        }
+        QPushButton::paintEvent(event);
+    }
+
     void changeEvent(QEvent* event) override {
         QPushButton::changeEvent(event);
         // Qt releases a button when it is disabled; the highlight stays.
@@ -122,6 +139,7 @@ protected:
     }
 
 private:
+    static constexpr int kBevel = 2;
     bool highlighted_ = false;
 };
 

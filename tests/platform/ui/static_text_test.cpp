@@ -189,4 +189,30 @@ TEST_F(StaticTexts, HeldBackTextsReachTheScreenWhenRedrawIsGivenBack) {
     EXPECT_EQ(Mismatches(TextOutInk("0.50", SS_RIGHT, nullptr), beneath), "") << "given back: the last text";
 }
 
+// The live panel's frame: value fields on a captionless push button, a blank static
+// laid behind them from their third row down, so their top rows lie over the
+// button's face. A new text given back with redraw leaves nothing of the old there.
+TEST_F(StaticTexts, ValuesOverAPushButtonsFaceLeaveNothingOfTheOld) {
+    constexpr int kFrameX = 10, kFrameY = 10, kValueX = 100, kValueY = 8;
+    Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, kFrameX, kFrameY, 180, 120, backdrop_);
+    Child("STATIC", "", SS_LEFT, 2, 12, 176, 100, frame);
+    Hwnd value = Child("STATIC", "8888", SS_RIGHT, kValueX, kValueY, 50, 20, frame);
+    PumpMessages();
+    for (const char* text : {"1", "-12%", "0.50"}) {
+        SendMessage(frame, WM_SETREDRAW, 0, 0);
+        SetWindowText(value, text);
+        SendMessage(frame, WM_SETREDRAW, 1, 0);
+        Pixels ink = TextOutInk(text, SS_RIGHT, nullptr, 50, 20);
+        ASSERT_FALSE(ink.empty());
+        PixelImage screen = ScreenImage(backdrop_);
+        int wrong = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 50; ++x) {
+                Colorref want = ink.count({x, y}) != 0 ? kBlack : kFace;
+                wrong += screen.At(kFrameX + kValueX + x, kFrameY + kValueY + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << text;
+    }
+}
+
 }  // namespace
