@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "platform/ui/window_internal.h"
@@ -12,9 +11,9 @@ namespace plat::detail {
 
 namespace {
 
-// Ordered by serial, which is creation order.
-std::map<uintptr_t, Window*>& Records() {
-    static std::map<uintptr_t, Window*> records;
+// By serial: every message sent or dispatched looks its window up here.
+std::unordered_map<uintptr_t, Window*>& Records() {
+    static std::unordered_map<uintptr_t, Window*> records;
     return records;
 }
 
@@ -73,6 +72,8 @@ std::vector<Window*> WindowsInCreationOrder() {
     for (auto& [serial, window] : Records()) {
         if (!window->destroyed) all.push_back(window);
     }
+    // Serials are given out in creation order.
+    std::sort(all.begin(), all.end(), [](const Window* a, const Window* b) { return a->serial < b->serial; });
     return all;
 }
 
