@@ -227,11 +227,10 @@ void SetText(Window* window, const char* text) {
     bool same = window->kind == Kind::Static && window->text == (text != nullptr ? text : "");
     window->text = text != nullptr ? text : "";
     if (same) return;
-    QString s = FromLatin1(text);
     switch (window->kind) {
     case Kind::Button:
-    case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(s); break;
-    case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(s); break;
+    case Kind::CheckBox: static_cast<QAbstractButton*>(window->widget)->setText(FromLatin1(text)); break;
+    case Kind::GroupBox: static_cast<GroupBoxWidget*>(window->widget)->SetCaption(FromLatin1(text)); break;
     case Kind::Static: {
         if (!IsStaticText(window)) break;
         SetStaticText(window, window->text);
@@ -246,7 +245,7 @@ void SetText(Window* window, const char* text) {
     }
     case Kind::Edit: {
         auto* edit = static_cast<QLineEdit*>(window->widget);
-        edit->setText(s);
+        edit->setText(FromLatin1(text));
         edit->setCursorPosition(0);
         break;
     }
