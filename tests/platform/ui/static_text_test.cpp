@@ -84,16 +84,17 @@ protected:
     static Colorref Backdrop(int x, int) { return x < kSeam ? kRed : kBlue; }
 
     // Compares the field on the screen with what it should show: the ink black, and
-    // elsewhere what lies beneath. Gives the mismatches, the first few described.
+    // elsewhere what lies beneath. The field's top-left corner is at (left, top) of the
+    // backdrop. Gives the mismatches, the first few described.
     template <typename Beneath>
-    std::string Mismatches(const Pixels& ink, Beneath beneath, int width = kFieldWidth,
-                           int height = kFieldHeight) const {
+    std::string Mismatches(const Pixels& ink, Beneath beneath, int width = kFieldWidth, int height = kFieldHeight,
+                           int left = kFieldX, int top = kFieldY) const {
         PixelImage screen = ScreenImage(backdrop_);
         std::ostringstream out;
         int count = 0;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                int bx = kFieldX + x, by = kFieldY + y;
+                int bx = left + x, by = top + y;
                 Colorref want = ink.count({x, y}) != 0 ? kBlack : beneath(bx, by);
                 Colorref got = screen.At(bx, by);
                 if (got == want) continue;
@@ -190,28 +191,24 @@ TEST_F(StaticTexts, HeldBackTextsReachTheScreenWhenRedrawIsGivenBack) {
 }
 
 // The live panel's frame: value fields on a captionless push button, a blank static
-// laid behind them from their third row down, so their top rows lie over the
-// button's face. A new text given back with redraw leaves nothing of the old there.
+// laid behind them from their fifth row down, so their top rows, where the digits'
+// ink begins, lie over the button's face. A new text given back with redraw leaves
+// nothing of the old there.
 TEST_F(StaticTexts, ValuesOverAPushButtonsFaceLeaveNothingOfTheOld) {
-    constexpr int kFrameX = 10, kFrameY = 10, kValueX = 100, kValueY = 8;
+    constexpr int kFrameX = 10, kFrameY = 10, kValueX = 100, kValueY = 8, kWidth = 50, kHeight = 20;
     Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, kFrameX, kFrameY, 180, 120, backdrop_);
-    Child("STATIC", "", SS_LEFT, 2, 12, 176, 100, frame);
-    Hwnd value = Child("STATIC", "8888", SS_RIGHT, kValueX, kValueY, 50, 20, frame);
+    Child("STATIC", "", SS_LEFT, 2, kValueY + 4, 176, 100, frame);
+    Hwnd value = Child("STATIC", "8888", SS_RIGHT, kValueX, kValueY, kWidth, kHeight, frame);
     PumpMessages();
     for (const char* text : {"1", "-12%", "0.50"}) {
         SendMessage(frame, WM_SETREDRAW, 0, 0);
         SetWindowText(value, text);
         SendMessage(frame, WM_SETREDRAW, 1, 0);
-        Pixels ink = TextOutInk(text, SS_RIGHT, nullptr, 50, 20);
+        Pixels ink = TextOutInk(text, SS_RIGHT, nullptr, kWidth, kHeight);
         ASSERT_FALSE(ink.empty());
-        PixelImage screen = ScreenImage(backdrop_);
-        int wrong = 0;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 50; ++x) {
-                Colorref want = ink.count({x, y}) != 0 ? kBlack : kFace;
-                wrong += screen.At(kFrameX + kValueX + x, kFrameY + kValueY + y) != want;
-            }
-        EXPECT_EQ(wrong, 0) << text;
+        EXPECT_EQ(Mismatches(ink, [](int, int) { return kFace; }, kWidth, kHeight, kFrameX + kValueX, kFrameY + kValueY),
+                  "")
+            << text;
     }
 }
 
