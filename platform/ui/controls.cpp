@@ -200,16 +200,46 @@ bool RedrawHeld(const Window* window) {
     return false;
 }
 
+// Whether Qt counts the widget as opaque: it then leaves the widget out of a
+// repaint of its parent, which paints around it.
+bool OpaqueToQt(const QWidget* widget) {
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent) || widget->testAttribute(Qt::WA_PaintOnScreen)) return true;
+    if (!widget->autoFillBackground()) return false;
+    const QBrush& fill = widget->palette().brush(widget->backgroundRole());
+    return fill.style() != Qt::NoBrush && fill.isOpaque();
+}
+
+// Whether an opaque widget inside the base lies beneath the area of the widget: an
+// opaque ancestor below the base, or an opaque widget under it or under one of
+// those ancestors. A repaint of the base alone leaves such a widget out, and with
+// it what lies over it.
+bool OpaqueBeneath(const QWidget* widget, const QWidget* base, QRect area) {
+    for (const QWidget* w = widget; w != base && !w->isWindow(); w = w->parentWidget()) {
+        if (w != widget && OpaqueToQt(w)) return true;
+        const QWidget* parent = w->parentWidget();
+        if (parent == nullptr) return false;
+        area.translate(w->pos());
+        for (const QObject* object : parent->children()) {
+            if (object == w) break;
+            auto* sibling = qobject_cast<const QWidget*>(object);
+            if (sibling != nullptr && !sibling->isHidden() && !sibling->isWindow() && OpaqueToQt(sibling) &&
+                sibling->geometry().intersects(area))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The areas, in the base widget's coordinates, that the held-back texts of the
 // statics in the window change; they count as shown from now on. A region of those
-// areas alone: the unchanged statics between them are not painted again. Each area
-// is also marked on its static: a repaint of the base alone leaves out what its
-// opaque children cover (a blank static laid behind the others).
+// areas alone: the unchanged statics between them are not painted again. Where an
+// opaque widget lies beneath a static, its area is also marked on the static itself,
+// which the base's repaint would leave out.
 void TakeHeldBackTexts(Window* window, const QWidget* base, QRegion* area) {
     if (window->textHeldBack && window->widget != nullptr) {
         window->textHeldBack = false;
         QRect changed = TakeStaticChange(window);
-        window->widget->update(changed);
+        if (OpaqueBeneath(window->widget, base, changed)) window->widget->update(changed);
         *area += changed.translated(window->widget->mapTo(base, QPoint(0, 0)));
     }
     for (Window* child : window->children)

@@ -42,10 +42,7 @@ public:
         // A blank static paints a plain face (the program lays them behind its
         // controls); one with text draws only the text, so its field never cuts
         // into a face of another colour (the live panel's raised band).
-        if (wasBlank != text_.empty()) {
-            setAutoFillBackground(text_.empty());
-            changed_ = rect();
-        }
+        if (wasBlank != text_.empty()) changed_ = rect();
         Rebuild();
     }
 
@@ -65,8 +62,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        if (text_.empty()) return;
+    // A blank field's face is painted here, not by Qt's background fill: that would
+    // make the field opaque to Qt, and a repaint of its parent alone would then
+    // leave it out beneath the texts laid over it.
+    void paintEvent(QPaintEvent* event) override {
+        if (text_.empty()) {
+            QPainter(this).fillRect(event->rect(), palette().brush(backgroundRole()));
+            return;
+        }
         if (waiting_) {
             waiting_ = false;
             Build();
@@ -187,8 +190,6 @@ bool IsStaticText(const Window* window) {
 
 QWidget* NewStaticText(Window* window, const char* text, QWidget* parent) {
     auto* widget = new StaticText(window->style & CONTROL_KIND_MASK, parent);
-    // Blank until a text is set: a plain face.
-    widget->setAutoFillBackground(true);
     widget->SetText(text != nullptr ? text : "");
     // Shown whole when it is first shown.
     widget->TakeChanged();

@@ -192,23 +192,37 @@ TEST_F(StaticTexts, HeldBackTextsReachTheScreenWhenRedrawIsGivenBack) {
 
 // The live panel's frame: value fields on a captionless push button, a blank static
 // laid behind them from their fifth row down, so their top rows, where the digits'
-// ink begins, lie over the button's face. A new text given back with redraw leaves
-// nothing of the old there.
+// ink begins, lie over the button's face; and a value field laid over a button
+// beside it, redraw held on their common parent. A new text given back with redraw
+// leaves nothing of the old there.
 TEST_F(StaticTexts, ValuesOverAPushButtonsFaceLeaveNothingOfTheOld) {
     constexpr int kFrameX = 10, kFrameY = 10, kValueX = 100, kValueY = 8, kWidth = 50, kHeight = 20;
-    Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, kFrameX, kFrameY, 180, 120, backdrop_);
-    Child("STATIC", "", SS_LEFT, 2, kValueY + 4, 176, 100, frame);
-    Hwnd value = Child("STATIC", "8888", SS_RIGHT, kValueX, kValueY, kWidth, kHeight, frame);
-    PumpMessages();
-    for (const char* text : {"1", "-12%", "0.50"}) {
-        SendMessage(frame, WM_SETREDRAW, 0, 0);
-        SetWindowText(value, text);
-        SendMessage(frame, WM_SETREDRAW, 1, 0);
-        Pixels ink = TextOutInk(text, SS_RIGHT, nullptr, kWidth, kHeight);
-        ASSERT_FALSE(ink.empty());
-        EXPECT_EQ(Mismatches(ink, [](int, int) { return kFace; }, kWidth, kHeight, kFrameX + kValueX, kFrameY + kValueY),
-                  "")
-            << text;
+    for (bool onTheButton : {true, false}) {
+        Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, kFrameX, kFrameY, 180, 120, backdrop_);
+        Hwnd value, held;
+        if (onTheButton) {
+            Child("STATIC", "", SS_LEFT, 2, kValueY + 4, 176, 100, frame);
+            value = Child("STATIC", "8888", SS_RIGHT, kValueX, kValueY, kWidth, kHeight, frame);
+            held = frame;
+        } else {
+            value = Child("STATIC", "8888", SS_RIGHT, kFrameX + kValueX, kFrameY + kValueY, kWidth, kHeight, backdrop_);
+            held = backdrop_;
+        }
+        PumpMessages();
+        for (const char* text : {"1", "-12%", "0.50"}) {
+            SendMessage(held, WM_SETREDRAW, 0, 0);
+            SetWindowText(value, text);
+            SendMessage(held, WM_SETREDRAW, 1, 0);
+            Pixels ink = TextOutInk(text, SS_RIGHT, nullptr, kWidth, kHeight);
+            ASSERT_FALSE(ink.empty());
+            EXPECT_EQ(
+                Mismatches(ink, [](int, int) { return kFace; }, kWidth, kHeight, kFrameX + kValueX, kFrameY + kValueY),
+                "")
+                << text << (onTheButton ? " on the button" : " over the button beside");
+        }
+        DestroyWindow(value);
+        DestroyWindow(frame);
+        PumpMessages();
     }
 }
 
