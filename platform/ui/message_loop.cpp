@@ -1,5 +1,6 @@
 // The message queue and the program's loop: getting, translating, dispatching,
 // sending and posting messages, and serving the queue from nested loops.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -27,6 +28,10 @@ int gQuitCode = 0;
 bool gPumping = false;
 int gPumpDepth = 0;
 bool gServicePending = false;
+// Messages were queued, or windows marked, without a service event, where the loop
+// looks at the queue next anyway; a nested loop begun before that is woken as it
+// would wait.
+bool gServiceOwed = false;
 
 const QEvent::Type kServiceEvent = static_cast<QEvent::Type>(QEvent::User + 0x51);
 
@@ -67,6 +72,31 @@ void DrainFromNestedLoop() {
     PaintWaitingWindows();
 }
 
+void PostServiceEvent() {
+    gServicePending = true;
+    QCoreApplication::postEvent(Agent(), new QEvent(kServiceEvent));
+}
+
+// Whether GetMessage or PeekMessage looks at the queue before any loop waits: the
+// caller is an event the pump delivers itself (the tick's timer), or the program's
+// own code outside any event delivery (what DispatchMessage runs).
+bool LoopLooksNext() {
+    return gPumping ? DeliveryDepth() == gPumpDepth + 1 : DeliveryDepth() == 0;
+}
+
+// A loop about to wait while a service is owed (a nested loop began first) is woken
+// to serve the queue.
+void WatchForWaitsWhileOwed() {
+    static bool watching = false;
+    if (watching) return;
+    watching = true;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [] {
+        if (!gServiceOwed || gServicePending) return;
+        gServiceOwed = false;
+        PostServiceEvent();
+    });
+}
+
 // Processes the window system's events once, waiting for one when asked to.
 void PumpWindowSystem(bool wait) {
     bool wasPumping = gPumping;
@@ -81,6 +111,7 @@ void PumpWindowSystem(bool wait) {
 }
 
 bool NextMessage(Msg* msg, bool remove) {
+    gServiceOwed = false;
     if (TakeQueued(msg, remove)) return true;
     if (TakeSignalClose(msg, remove)) return true;
     if (gQuitPosted) {
@@ -159,11 +190,17 @@ bool detail::TakeQueued(Msg* msg, bool remove) {
 }
 
 // One service event waits at a time. Posting it wakes a loop that waits, and while
-// it waits no loop goes to sleep, so nothing else needs waking.
+// it waits no loop goes to sleep, so nothing else needs waking. Where the loop looks
+// at the queue next anyway, none is posted (a wake-up and a pass of the loop saved
+// at every tick) unless a nested loop is about to wait first.
 void detail::RequestService() {
     if (gServicePending || QCoreApplication::instance() == nullptr) return;
-    gServicePending = true;
-    QCoreApplication::postEvent(Agent(), new QEvent(kServiceEvent));
+    if (LoopLooksNext() && QAbstractEventDispatcher::instance() != nullptr) {
+        WatchForWaitsWhileOwed();
+        gServiceOwed = true;
+        return;
+    }
+    PostServiceEvent();
 }
 
 // Whatever waits already is served from the modal loop.

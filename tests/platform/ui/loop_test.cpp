@@ -2,6 +2,8 @@
 // quitting, closing, timers that never pile up and keep firing in a message box,
 // the Enter key polled while the thread is held, and the close that a termination
 // signal asks for.
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -101,6 +103,32 @@ TEST_F(Loop, AMessageBoxServesMessagesPostedBeforeAndDuringIt) {
     PostMessage(main_, WM_APP, 1, 0);
     EXPECT_EQ(MessageBox(main_, "text", "Error", MB_OK), IDOK);
     EXPECT_EQ(served, (std::vector<uintptr_t>{1, 2}));
+}
+
+// An event the pump delivers queues a message and then runs a loop of its own, as a
+// control's own menu does: that loop serves the message, long before its deadline.
+TEST_F(Loop, ALoopBegunWhereAMessageWasQueuedServesIt) {
+    QEventLoop* nested = nullptr;
+    bool servedInside = false;
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.message != WM_APP || m.wParam != 0) return false;
+        servedInside = nested != nullptr;
+        if (nested != nullptr) nested->quit();
+        return true;
+    });
+    QTimer::singleShot(0, [&] {
+        PostMessage(main_, WM_APP, 0, 0);
+        QEventLoop loop;
+        nested = &loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        nested = nullptr;
+        PostMessage(main_, WM_APP, 1, 0);
+    });
+    Msg msg{};
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.wParam, 1u) << "the first message waited for the loop to end";
+    EXPECT_TRUE(servedInside);
 }
 
 TEST_F(Loop, MessagesToAWindowThatIsGoneAreDropped) {
