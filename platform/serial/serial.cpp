@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,6 +33,7 @@ constexpr size_t READ_AHEAD_SIZE = RECEIVE_WAIT_LIMIT;
 
 struct Port {
     int fd = -1;
+    bool pseudo = false;  // a pseudo-terminal (the stand-in unit's end)
     COMMTIMEOUTS timeouts{};
     DCB dcb{};  // the last state applied, for the fields terminals do not keep
     unsigned char pending[READ_AHEAD_SIZE];
@@ -141,12 +144,22 @@ int ParsePortName(const char* name) {
     return (digits == 0 || *name != 0) ? -1 : n;
 }
 
+// Whether the device is the far end of a pseudo-terminal (Linux gives those majors
+// 136 to 143).
+bool IsPseudoTerminal(int fd) {
+    struct stat device {};
+    if (fstat(fd, &device) != 0 || !S_ISCHR(device.st_mode)) return false;
+    unsigned int kind = major(device.st_rdev);
+    return kind >= 136 && kind <= 143;
+}
+
 Handle AddPort(int fd) {
     std::lock_guard<std::mutex> hold(sPortsLock);
     for (int i = 0; i < MAX_OPEN_PORTS; i++) {
         if (sPorts[i].fd >= 0) continue;
         sPorts[i] = Port{};
         sPorts[i].fd = fd;
+        sPorts[i].pseudo = IsPseudoTerminal(fd);
         return i + 1;
     }
     return INVALID_HANDLE_VALUE;
@@ -422,7 +435,8 @@ int WriteFile(Handle handle, const void* buffer, uint32_t count, uint32_t* writt
         if (events == 0) break;
         if (!(events & POLLOUT)) return 0;
     }
-    WaitUntilSent(port->fd, deadline);
+    // A pseudo-terminal keeps no transmit queue: the other end has the bytes at once.
+    if (!port->pseudo) WaitUntilSent(port->fd, deadline);
     // 10 bits a byte in 8N1: a pseudo-terminal takes as long as the wire would.
     if (port->dcb.BaudRate > 0) {
         int64_t onWire = start + static_cast<int64_t>(*written) * 10 * 1000000000 / port->dcb.BaudRate;
