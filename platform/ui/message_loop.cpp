@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <deque>
@@ -87,10 +88,11 @@ bool LoopLooksNext() {
 // A loop about to wait while a service is owed (a nested loop began first) is woken
 // to serve the queue.
 void WatchForWaitsWhileOwed() {
-    static bool watching = false;
-    if (watching) return;
-    watching = true;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [] {
+    static QPointer<QAbstractEventDispatcher> watched;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (watched == dispatcher) return;
+    watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] {
         if (!gServiceOwed || gServicePending) return;
         gServiceOwed = false;
         PostServiceEvent();
