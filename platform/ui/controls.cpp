@@ -221,9 +221,10 @@ bool OpaqueBeneath(const QWidget* widget, const QWidget* base, QRect area) {
         area.translate(w->pos());
         for (const QObject* object : parent->children()) {
             if (object == w) break;
-            auto* sibling = qobject_cast<const QWidget*>(object);
-            if (sibling != nullptr && !sibling->isHidden() && !sibling->isWindow() && OpaqueToQt(sibling) &&
-                sibling->geometry().intersects(area))
+            if (!object->isWidgetType()) continue;
+            auto* sibling = static_cast<const QWidget*>(object);
+            if (sibling->geometry().intersects(area) && !sibling->isHidden() && !sibling->isWindow() &&
+                OpaqueToQt(sibling))
                 return true;
         }
     }
