@@ -33,7 +33,7 @@ constexpr size_t READ_AHEAD_SIZE = RECEIVE_WAIT_LIMIT;
 
 struct Port {
     int fd = -1;
-    bool pseudo = false;  // a pseudo-terminal (the stand-in unit's end)
+    bool pseudo = false;  // a pseudo-terminal's terminal side, as the stand-in unit offers
     COMMTIMEOUTS timeouts{};
     DCB dcb{};  // the last state applied, for the fields terminals do not keep
     unsigned char pending[READ_AHEAD_SIZE];
@@ -144,8 +144,8 @@ int ParsePortName(const char* name) {
     return (digits == 0 || *name != 0) ? -1 : n;
 }
 
-// Whether the device is the far end of a pseudo-terminal (Linux gives those majors
-// 136 to 143).
+// Whether the device is the terminal side of a pseudo-terminal (Linux numbers those
+// devices from major 136 to 143).
 bool IsPseudoTerminal(int fd) {
     struct stat device {};
     if (fstat(fd, &device) != 0 || !S_ISCHR(device.st_mode)) return false;

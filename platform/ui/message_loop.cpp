@@ -87,9 +87,8 @@ bool LoopLooksNext() {
 
 // A loop about to wait while a service is owed (a nested loop began first) is woken
 // to serve the queue.
-void WatchForWaitsWhileOwed() {
+void WatchForWaitsWhileOwed(QAbstractEventDispatcher* dispatcher) {
     static QPointer<QAbstractEventDispatcher> watched;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (watched == dispatcher) return;
     watched = dispatcher;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] {
@@ -197,8 +196,9 @@ bool detail::TakeQueued(Msg* msg, bool remove) {
 // at every tick) unless a nested loop is about to wait first.
 void detail::RequestService() {
     if (gServicePending || QCoreApplication::instance() == nullptr) return;
-    if (LoopLooksNext() && QAbstractEventDispatcher::instance() != nullptr) {
-        WatchForWaitsWhileOwed();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (LoopLooksNext() && dispatcher != nullptr) {
+        WatchForWaitsWhileOwed(dispatcher);
         gServiceOwed = true;
         return;
     }
