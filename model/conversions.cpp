@@ -1,10 +1,12 @@
 // Unit conversions; see conversions.h.
 #include "model/conversions.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "model/calibration.h"
 
@@ -20,10 +22,46 @@ constexpr double kAfrSpanFactor = static_cast<double>(0.002f);
 constexpr double kHundredth = static_cast<double>(0.01f);
 constexpr double kPsiPerBar = 14.7;
 
+// The formats the tick prints at every frame: a whole number or a fixed number of
+// decimals, each perhaps followed by a percent sign.
+struct NumberFormat {
+    const char* format;
+    int decimals;  // -1: a whole number
+    bool percent;
+};
+constexpr NumberFormat kNumberFormats[] = {
+    {"%d", -1, false}, {"%d%%", -1, true}, {"%.1f", 1, false}, {"%.2f", 2, false}};
+
+const NumberFormat* FindNumberFormat(const char* format) {
+    for (const NumberFormat& f : kNumberFormats)
+        if (std::strcmp(format, f.format) == 0) return &f;
+    return nullptr;
+}
+
+// Those are written by to_chars, which gives what printf gives in the C locale
+// without reading the format; 0 when the number does not fit the buffer.
+int PrintNumber(const NumberFormat& f, va_list args) {
+    char* last = gTextBuffer + sizeof gTextBuffer - 2;  // room for '%' and the end
+    std::to_chars_result end = f.decimals < 0
+                                   ? std::to_chars(gTextBuffer, last, va_arg(args, int))
+                                   : std::to_chars(gTextBuffer, last, va_arg(args, double), std::chars_format::fixed,
+                                                   f.decimals);
+    if (end.ec != std::errc()) return 0;
+    if (f.percent) *end.ptr++ = '%';
+    *end.ptr = '\0';
+    return 1;
+}
+
 }  // namespace
 
 const char* PrintText(const char* format, ...) {
     va_list args;
+    va_start(args, format);
+    const NumberFormat* number = FindNumberFormat(format);
+    int printed = number != nullptr && PrintNumber(*number, args);
+    va_end(args);
+    if (printed) return gTextBuffer;
+    // Everything else, and a number too long for the buffer, which printf cuts.
     va_start(args, format);
     std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, args);
     va_end(args);

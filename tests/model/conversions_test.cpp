@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <string>
 
 #include "model/calibration.h"
@@ -122,6 +123,31 @@ TEST_F(Conversions, AfrLineThroughItsTwoPoints) {
 TEST_F(Conversions, TextTooLongForTheBufferIsCut) {
     std::string longText(300, 'v');
     EXPECT_EQ(std::string(PrintText("%s", longText.c_str())), longText.substr(0, TEXT_BUFFER_SIZE - 1));
+}
+
+// The tick's numbers take a path of their own: they must read exactly as printf
+// writes them, ties of the binary value and values past the buffer included.
+TEST_F(Conversions, NumbersReadAsPrintfWritesThem) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case hundredths[] = {
+        {0.125, "0.12"},     {0.375, "0.38"},  {2.675, "2.67"},  {1.005, "1.00"},
+        {0.005, "0.01"},     {-0.001, "-0.00"}, {5.0, "5.00"},   {1e20, "100000000000000000000.00"},
+        {NAN, "nan"},        {-INFINITY, "-inf"},
+    };
+    for (const Case& c : hundredths) EXPECT_EQ(std::string(PrintText("%.2f", c.value)), c.text) << c.value;
+    EXPECT_EQ(std::string(PrintText("%.2f", 1e300)),
+              "10000000000000000525047602552044202487044685811081591549158541155118024579889081957863713750804478640437044438328838781769"
+              "42523");
+    const int integers[] = {0, -1, 2147483647, -2147483647 - 1};
+    const char* texts[] = {"0", "-1", "2147483647", "-2147483648"};
+    for (int k = 0; k < 4; k++) EXPECT_EQ(std::string(PrintText("%d", integers[k])), texts[k]);
+    const Case tenths[] = {{2.25, "2.2"}, {2.35, "2.4"}, {14.7, "14.7"}, {-0.04, "-0.0"}};
+    for (const Case& c : tenths) EXPECT_EQ(std::string(PrintText("%.1f", c.value)), c.text) << c.value;
+    EXPECT_EQ(std::string(PrintText("%d%%", -12)), "-12%");
+    EXPECT_EQ(std::string(PrintText("%d%% @%dC", 5, 20)), "5% @20C");
 }
 
 TEST_F(Conversions, TruncateToIntSaturates) {
