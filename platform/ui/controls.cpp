@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/ui/direct_paint.h"
 #include "platform/ui/loop_internal.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window_internal.h"
@@ -125,8 +126,9 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         const QRect face = rect().adjusted(kBevel, kBevel, -kBevel, -kBevel);
         if (text().isEmpty() && icon().isNull() && !hasFocus() && face.contains(event->rect())) {
-            QPainter painter(this);
-            painter.fillRect(event->rect(), palette().button());
+            QPoint offset;
+            DirectPaint direct(redirected(&offset), offset, sharedPainter(), event->region());
+            FillPaintRegion(this, &direct, event->rect(), palette().button());
             return;
         }
         QPushButton::paintEvent(event);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/ui/direct_paint.h"
 #include "platform/ui/window_internal.h"
 
 namespace plat::detail {
@@ -66,17 +67,19 @@ protected:
     // make the field opaque to Qt, and a repaint of its parent alone would then
     // leave it out beneath the texts laid over it.
     void paintEvent(QPaintEvent* event) override {
+        QPoint offset;
+        DirectPaint direct(redirected(&offset), offset, sharedPainter(), event->region());
         if (text_.empty()) {
-            QPainter(this).fillRect(event->rect(), palette().brush(backgroundRole()));
+            FillPaintRegion(this, &direct, event->rect(), palette().brush(backgroundRole()));
             return;
         }
         if (waiting_) {
             waiting_ = false;
             Build();
         }
-        QPainter painter(this);
         const QRgb colour = TextColour();
         if (!FromGlyphs()) {
+            QPainter painter(this);
             painter.setFont(font_->font);
             painter.setPen(QColor::fromRgba(qUnpremultiply(colour)));
             painter.drawText(QPoint(left_, font_->ascent), shown_);
@@ -84,7 +87,8 @@ protected:
         }
         if (box_.isEmpty()) return;
         if (colour != inkColour_) Recolour(colour);
-        painter.drawImage(box_.topLeft(), image_, Used());
+        if (direct.Blend(image_, Used(), box_.topLeft())) return;
+        QPainter(this).drawImage(box_.topLeft(), image_, Used());
     }
 
     // Qt repaints a resized field whole.

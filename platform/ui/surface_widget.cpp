@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/ui/direct_paint.h"
 #include "platform/ui/loop_internal.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window_internal.h"
@@ -45,17 +46,21 @@ public:
 
 protected:
     // The screen only ever copies the shown image; the program paints into the
-    // surface, whose changes the paint's end copies into it. The copy goes one
-    // rectangle of the paint region at a time: under a clip of many rectangles
-    // (children cut out) Qt blends span by span on its thread pool, at every repaint.
+    // surface, whose changes the paint's end copies into it. Straight into the
+    // backing store where it can; else through a painter, one rectangle of the paint
+    // region at a time: under a clip of many rectangles (children cut out) Qt blends
+    // span by span on its thread pool, at every repaint.
     void paintEvent(QPaintEvent* event) override {
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
-        QPainter painter(this);
+        QPoint offset;
+        DirectPaint direct(redirected(&offset), offset, sharedPainter(), event->region());
         if (window->shown.isNull()) {
-            painter.fillRect(event->rect(), QColor(window->blankColour));
+            FillPaintRegion(this, &direct, event->rect(), QColor(window->blankColour));
             return;
         }
+        if (direct.Copy(window->shown)) return;
+        QPainter painter(this);
         for (const QRect& part : event->region()) {
             painter.setClipRect(part);
             painter.drawImage(part.topLeft(), window->shown, part);

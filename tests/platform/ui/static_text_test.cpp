@@ -226,4 +226,33 @@ TEST_F(StaticTexts, ValuesOverAPushButtonsFaceLeaveNothingOfTheOld) {
     }
 }
 
+// The screen's picture is written straight into the window's backing store; a grab
+// of the same windows paints them through a painter. Both must give every pixel
+// alike: the backdrop's two colours, a button's face, a blank static laid on it,
+// texts over them (one crossing into the face, one disabled, one over the seam)
+// and a text changed while redraw was held.
+TEST_F(StaticTexts, TheScreenShowsWhatAPainterPaints) {
+    Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, 20, 20, 180, 120, backdrop_);
+    Child("STATIC", "", SS_LEFT, 2, 12, 176, 100, frame);
+    Hwnd crossing = Child("STATIC", "-12%", SS_RIGHT, 60, 8, 50, 20, frame);
+    Hwnd disabled = Child("STATIC", "3.14", SS_LEFT, 10, 40, 60, 20, frame);
+    EnableWindow(disabled, 0);
+    Child("STATIC", "8888 seam", SS_CENTER, kSeam - 40, 170, 80, 20, backdrop_);
+    PumpMessages();
+    SendMessage(frame, WM_SETREDRAW, 0, 0);
+    SetWindowText(crossing, "5841");
+    SendMessage(frame, WM_SETREDRAW, 1, 0);
+    const PixelImage screen = ScreenImage(backdrop_), painted = RenderWindow(backdrop_);
+    ASSERT_EQ(screen.width, painted.width);
+    ASSERT_EQ(screen.height, painted.height);
+    int differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            if (screen.At(x, y) != painted.At(x, y) && differing++ == 0)
+                first << " first at (" << x << ", " << y << "): " << std::hex << screen.At(x, y) << " on the screen, "
+                      << painted.At(x, y) << " painted";
+    EXPECT_EQ(differing, 0) << first.str();
+}
+
 }  // namespace
