@@ -1,7 +1,7 @@
 // The two status lines; see status_lines.h.
 #include "app/services/status_lines.h"
 
-#include <cstdio>
+#include <cstring>
 
 void (*gStatusLineSink)(StatusLine line, const char* text);
 
@@ -10,7 +10,10 @@ char sStatusText[2][STATUS_TEXT_SIZE];
 }
 
 void SetStatusLine(StatusLine line, const char* text) {
-    std::snprintf(sStatusText[line], STATUS_TEXT_SIZE, "%s", text);
+    // A bounded copy, not a formatted print: the live panel sets its line at every tick.
+    const size_t length = strnlen(text, STATUS_TEXT_SIZE - 1);
+    std::memmove(sStatusText[line], text, length);
+    sStatusText[line][length] = '\0';
     if (gStatusLineSink) gStatusLineSink(line, sStatusText[line]);
 }
 
