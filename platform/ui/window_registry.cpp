@@ -2,8 +2,8 @@
 // look-up from a handle or a widget to its record.
 #include <QWidget>
 
-#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ui/window_internal.h"
 
@@ -11,9 +11,11 @@ namespace plat::detail {
 
 namespace {
 
-// By serial: every message sent or dispatched looks its window up here.
-std::unordered_map<uintptr_t, Window*>& Records() {
-    static std::unordered_map<uintptr_t, Window*> records;
+// By serial, which is the index: every message sent or dispatched looks its window
+// up here. A forgotten window leaves an empty slot, one pointer for each window the
+// program ever made.
+std::vector<Window*>& Records() {
+    static std::vector<Window*> records{nullptr};  // serial 0 is no window
     return records;
 }
 
@@ -22,14 +24,13 @@ std::unordered_map<const QObject*, Window*>& ByWidget() {
     return byWidget;
 }
 
-uintptr_t gNextSerial = 1;
-
 }  // namespace
 
 Window* FromHandle(Hwnd hwnd) {
-    auto found = Records().find(reinterpret_cast<uintptr_t>(hwnd));
-    if (found == Records().end() || found->second->destroyed) return nullptr;
-    return found->second;
+    const uintptr_t serial = reinterpret_cast<uintptr_t>(hwnd);
+    if (serial >= Records().size()) return nullptr;
+    Window* window = Records()[serial];
+    return window != nullptr && !window->destroyed ? window : nullptr;
 }
 
 Window* FromWidget(const QObject* object) {
@@ -48,9 +49,9 @@ Window* EnclosingWindow(QWidget* widget) {
 Window* NewWindowRecord(Kind kind) {
     auto* window = new Window;
     window->kind = kind;
-    window->serial = gNextSerial++;
+    window->serial = Records().size();
     window->handle = reinterpret_cast<Hwnd>(window->serial);
-    Records()[window->serial] = window;
+    Records().push_back(window);
     return window;
 }
 
@@ -62,18 +63,15 @@ void ForgetWindowRecord(Window* window) {
     for (auto it = ByWidget().begin(); it != ByWidget().end();) {
         it = it->second == window ? ByWidget().erase(it) : std::next(it);
     }
-    Records().erase(window->serial);
+    Records()[window->serial] = nullptr;
     delete window;
 }
 
 std::vector<Window*> WindowsInCreationOrder() {
     std::vector<Window*> all;
-    all.reserve(Records().size());
-    for (auto& [serial, window] : Records()) {
-        if (!window->destroyed) all.push_back(window);
+    for (Window* window : Records()) {
+        if (window != nullptr && !window->destroyed) all.push_back(window);
     }
-    // Serials are given out in creation order.
-    std::sort(all.begin(), all.end(), [](const Window* a, const Window* b) { return a->serial < b->serial; });
     return all;
 }
 

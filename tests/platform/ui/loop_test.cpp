@@ -142,6 +142,11 @@ TEST_F(Loop, MessagesToAWindowThatIsGoneAreDropped) {
     EXPECT_EQ(DispatchMessage(&stale), 0);
     EXPECT_EQ(Count(child, WM_APP), 0);
     EXPECT_EQ(Count(child, WM_DESTROY), 1);
+    // Handles never given out name no window either.
+    for (uintptr_t never : {uintptr_t{0}, uintptr_t{1} << 40, ~uintptr_t{0}}) {
+        EXPECT_EQ(IsWindow(reinterpret_cast<Hwnd>(never)), 0) << never;
+        EXPECT_EQ(SendMessage(reinterpret_cast<Hwnd>(never), WM_APP, 0, 0), 0) << never;
+    }
 }
 
 TEST_F(Loop, CreationSendsCreateWithItsDataBeforeShowingAndHonoursVisibility) {
