@@ -42,6 +42,10 @@ DirectPaint::DirectPaint(QPaintDevice* device, QPoint offset, const QPainter* sh
     auto* image = static_cast<QImage*>(device);
     if (image->devicePixelRatio() != 1.0 || !Is32Bit(*image)) return;
     image_ = image;
+    // Taken once: scanLine() makes sure of a private copy of the picture at every
+    // row it gives.
+    bits_ = image->bits();
+    stride_ = image->bytesPerLine();
 }
 
 int DirectPaint::Fill(const QBrush& brush) {
@@ -51,7 +55,7 @@ int DirectPaint::Fill(const QBrush& brush) {
     for (const QRect& part : region_) {
         const QRect area = part.intersected(picture).translated(-offset_);
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image_->scanLine(y));
+            QRgb* row = Row(y);
             std::fill(row + area.left(), row + area.right() + 1, colour);
         }
     }
@@ -69,7 +73,7 @@ int DirectPaint::Copy(const QImage& source) {
         const size_t bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y)) + area.left();
-            auto* to = reinterpret_cast<QRgb*>(image_->scanLine(y - offset_.y())) + (area.left() - offset_.x());
+            QRgb* to = Row(y - offset_.y()) + (area.left() - offset_.x());
             if (opaqueCopy) {
                 std::memcpy(to, from, bytes);
                 continue;
@@ -88,7 +92,7 @@ int DirectPaint::Blend(const QImage& ink, const QRect& part, QPoint at) {
         const QRect area = clip.intersected(placed);
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(ink.constScanLine(y + shift.y()));
-            auto* to = reinterpret_cast<QRgb*>(image_->scanLine(y - offset_.y()));
+            QRgb* to = Row(y - offset_.y());
             for (int x = area.left(); x <= area.right(); ++x) {
                 QRgb& pixel = to[x - offset_.x()];
                 pixel = SourceOver(from[x + shift.x()], pixel);

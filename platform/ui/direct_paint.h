@@ -34,7 +34,11 @@ public:
     int Blend(const QImage& ink, const QRect& part, QPoint at);
 
 private:
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+
     QImage* image_ = nullptr;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
     QPoint offset_;
     const QRegion& region_;
 };
