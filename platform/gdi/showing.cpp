@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/ui/direct_paint.h"
 #include "platform/ui/window_internal.h"
 
 namespace plat::detail {
@@ -139,7 +140,7 @@ void ShowDrawnTiles(Window* window) {
     if (window->changedTiles.empty() || window->widget == nullptr || !window->widget->isVisible()) return;
     QRegion changed;
     changed.setRects(window->changedTiles.data(), static_cast<int>(window->changedTiles.size()));
-    window->widget->repaint(changed);
+    if (!RepaintDirectly(window->widget, changed)) window->widget->repaint(changed);
 }
 
 }  // namespace plat::detail

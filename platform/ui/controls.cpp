@@ -105,7 +105,7 @@ private:
 
 // A push button whose highlight state (shown pressed) stays until changed, also
 // while it is disabled; a press of the user's takes it over and its release ends it.
-class PushButtonWidget : public QPushButton {
+class PushButtonWidget : public QPushButton, public DirectPainted {
 public:
     PushButtonWidget(const QString& text, QWidget* parent) : QPushButton(text, parent) {
         // The classic face fills the whole rectangle: nothing beneath it is painted
@@ -119,15 +119,18 @@ public:
     }
     bool Highlighted() const { return highlighted_ || isDown(); }
 
+    bool PaintsDirectly(const QRect& area) const override {
+        return PlainFace(area) && FillsDirectly(palette().button());
+    }
+
 protected:
     // Inside its 2-pixel bevel, the face of a button without caption, icon or focus
     // frame is a plain fill: a repaint there (the live panel's values changing over
     // its frame, 50 times a second) fills without drawing the whole button.
     void paintEvent(QPaintEvent* event) override {
-        const QRect face = rect().adjusted(kBevel, kBevel, -kBevel, -kBevel);
-        if (text().isEmpty() && icon().isNull() && !hasFocus() && face.contains(event->rect())) {
+        if (PlainFace(event->rect())) {
             QPoint offset;
-            DirectPaint direct(redirected(&offset), offset, sharedPainter(), event->region());
+            DirectPaint direct(this, redirected(&offset), offset, sharedPainter(), event->region());
             FillPaintRegion(this, &direct, event->rect(), palette().button());
             return;
         }
@@ -141,6 +144,11 @@ protected:
     }
 
 private:
+    bool PlainFace(const QRect& area) const {
+        const QRect face = rect().adjusted(kBevel, kBevel, -kBevel, -kBevel);
+        return text().isEmpty() && icon().isNull() && !hasFocus() && face.contains(area);
+    }
+
     static constexpr int kBevel = 2;
     bool highlighted_ = false;
 };
@@ -368,7 +376,7 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
     }
     case Kind::Static:
         widget = (window->style & CONTROL_KIND_MASK) == SS_ICON ? NewIconStatic(parent)
-                                                                 : NewStaticText(window, text, parent);
+                                                                : NewStaticText(window, text, parent);
         break;
     case Kind::Edit: {
         auto* edit = new EditWidget(parent, (window->style & WS_BORDER) != 0);
@@ -381,7 +389,7 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
     default: return nullptr;
     }
     widget->setFocusPolicy(window->kind == Kind::Static || window->kind == Kind::GroupBox ? Qt::NoFocus
-                                                                                           : Qt::ClickFocus);
+                                                                                          : Qt::ClickFocus);
     // A control's mouse input is its own: what it leaves is not passed to its parent.
     if (TakesMouseInput(window)) widget->setAttribute(Qt::WA_NoMousePropagation);
     window->text = text != nullptr ? text : "";
@@ -423,7 +431,8 @@ void SetRedraw(Window* window, bool on) {
     if (!on || window->widget == nullptr || RedrawHeld(window->parent)) return;
     QRegion area;
     TakeHeldBackTexts(window, window->widget, &area);
-    if (!area.isEmpty() && window->widget->isVisible()) window->widget->repaint(area);
+    if (area.isEmpty() || !window->widget->isVisible() || RepaintDirectly(window->widget, area)) return;
+    window->widget->repaint(area);
 }
 
 void NotifyParent(Window* window, uint16_t code) {

@@ -1,11 +1,15 @@
 // Paints written straight into a widget's backing store; see direct_paint.h.
 #include "platform/ui/direct_paint.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace plat::detail {
 
@@ -14,6 +18,27 @@ namespace {
 bool Is32Bit(const QImage& image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
 }
+
+bool IsDirectPicture(const QPaintDevice* device) {
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    const auto* image = static_cast<const QImage*>(device);
+    return image->devicePixelRatio() == 1.0 && Is32Bit(*image);
+}
+
+// While a direct repaint sends a widget its paint event: the picture it paints
+// into, and the offset Qt's redirection would give it.
+struct Route {
+    const QWidget* widget = nullptr;
+    QPaintDevice* device = nullptr;
+    QPoint offset;
+};
+Route gRoute;
+
+// A widget of a direct repaint and the region (its coordinates) it paints.
+struct Part {
+    QWidget* widget;
+    QRegion region;
+};
 
 // x times a / 255 in each of the four bytes, rounded as Qt's raster engine rounds.
 QRgb ByteMul(QRgb x, uint32_t a) {
@@ -36,11 +61,15 @@ QRgb SourceOver(QRgb source, QRgb destination) {
 
 }  // namespace
 
-DirectPaint::DirectPaint(QPaintDevice* device, QPoint offset, const QPainter* shared, const QRegion& region)
+DirectPaint::DirectPaint(const QWidget* widget, QPaintDevice* device, QPoint offset, const QPainter* shared,
+                         const QRegion& region)
     : offset_(offset), region_(region) {
-    if (device == nullptr || shared != nullptr || device->devType() != QInternal::Image) return;
+    if (device == nullptr && widget == gRoute.widget) {
+        device = gRoute.device;
+        offset_ = gRoute.offset;
+    }
+    if (shared != nullptr || !IsDirectPicture(device)) return;
     auto* image = static_cast<QImage*>(device);
-    if (image->devicePixelRatio() != 1.0 || !Is32Bit(*image)) return;
     image_ = image;
     // Taken once: scanLine() makes sure of a private copy of the picture at every
     // row it gives.
@@ -49,7 +78,7 @@ DirectPaint::DirectPaint(QPaintDevice* device, QPoint offset, const QPainter* sh
 }
 
 int DirectPaint::Fill(const QBrush& brush) {
-    if (image_ == nullptr || brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return 0;
+    if (image_ == nullptr || !FillsDirectly(brush)) return 0;
     const QRgb colour = brush.color().rgb();
     const QRect picture = image_->rect().translated(offset_);
     for (const QRect& part : region_) {
@@ -99,6 +128,89 @@ int DirectPaint::Blend(const QImage& ink, const QRect& part, QPoint at) {
             }
         }
     }
+    return 1;
+}
+
+bool FillsDirectly(const QBrush& brush) {
+    return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
+}
+
+namespace {
+
+// Cuts the area of the widget (its coordinates) to each of its ancestors up to its
+// window. Gives 0 where a widget over the widget or over one of those ancestors
+// (a sibling after it) lies over the area, or one of them draws through an effect.
+int CutToWhatShows(const QWidget* widget, QRegion* area) {
+    QPoint offset;  // the widget's corner in the parent's coordinates
+    for (const QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (parent == nullptr || w->graphicsEffect() != nullptr) return 0;
+        offset += w->pos();
+        *area &= parent->rect().translated(-offset);
+        const QRect bounds = area->boundingRect().translated(offset);
+        const QObjectList& siblings = parent->children();
+        for (qsizetype k = siblings.indexOf(w) + 1; k < siblings.size(); ++k) {
+            if (!siblings[k]->isWidgetType()) continue;
+            const auto* sibling = static_cast<const QWidget*>(siblings[k]);
+            if (sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(bounds)) return 0;
+        }
+    }
+    return 1;
+}
+
+// The widget and the children over it that the area (its coordinates) reaches, in
+// the order Qt paints them: each after its parent, siblings from the bottom up.
+// Gives 0 where one of them does not paint directly there.
+int GatherParts(QWidget* widget, const QRegion& area, std::vector<Part>* parts) {
+    const auto* painted = dynamic_cast<const DirectPainted*>(widget);
+    const QRect bounds = area.boundingRect();
+    if (painted == nullptr || widget->autoFillBackground() || widget->graphicsEffect() != nullptr ||
+        !painted->PaintsDirectly(bounds))
+        return 0;
+    parts->push_back(Part{widget, area});
+    for (QObject* object : widget->children()) {
+        if (!object->isWidgetType()) continue;
+        auto* child = static_cast<QWidget*>(object);
+        if (!child->isVisible() || child->isWindow() || !child->geometry().intersects(bounds)) continue;
+        const QRegion part = (area & child->geometry()).translated(-child->pos());
+        if (!part.isEmpty() && !GatherParts(child, part, parts)) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int RepaintDirectly(QWidget* base, const QRegion& area) {
+    QWidget* window = base->window();
+    QBackingStore* store = window->backingStore();
+    // Only an opaque base: nothing beneath it is painted. An unmapped window, or one
+    // whose backing store has not yet followed a resize, waits for Qt's own repaint.
+    if (!base->testAttribute(Qt::WA_OpaquePaintEvent) || store == nullptr || window->windowHandle() == nullptr ||
+        !window->testAttribute(Qt::WA_Mapped) || !base->isVisible() || !base->updatesEnabled() ||
+        store->size() != window->size())
+        return 0;
+    QRegion shown = area & base->rect();
+    if (!CutToWhatShows(base, &shown) || shown.isEmpty()) return 0;
+    static std::vector<Part> parts;  // kept: the tick allocates no list
+    parts.clear();
+    if (!GatherParts(base, shown, &parts)) return 0;
+    const QPoint corner = base->mapTo(window, QPoint(0, 0));
+    const QRegion onWindow = shown.translated(corner);
+    store->beginPaint(onWindow);
+    QPaintDevice* device = store->paintDevice();
+    if (!IsDirectPicture(device)) {
+        store->endPaint();
+        return 0;
+    }
+    for (const Part& part : parts) {
+        gRoute = Route{part.widget, device, -part.widget->mapTo(window, QPoint(0, 0))};
+        QPaintEvent event(part.region);
+        QCoreApplication::sendEvent(part.widget, &event);
+    }
+    gRoute = Route{};
+    parts.clear();
+    store->endPaint();
+    store->flush(onWindow, window->windowHandle());
     return 1;
 }
 

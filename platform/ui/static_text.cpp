@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kTransparent = 0;
 
-class StaticText : public QWidget {
+class StaticText : public QWidget, public DirectPainted {
 public:
     StaticText(uint32_t kind, QWidget* parent)
         : QWidget(parent),
@@ -55,6 +55,11 @@ public:
         update();
     }
 
+    // A blank field fills its face; a text from the glyph cache blends its ink.
+    bool PaintsDirectly(const QRect&) const override {
+        return text_.empty() ? FillsDirectly(palette().brush(backgroundRole())) : FromGlyphs();
+    }
+
     // The area that changed since it was last taken, which now counts as shown.
     QRect TakeChanged() {
         QRect area = changed_;
@@ -68,7 +73,7 @@ protected:
     // leave it out beneath the texts laid over it.
     void paintEvent(QPaintEvent* event) override {
         QPoint offset;
-        DirectPaint direct(redirected(&offset), offset, sharedPainter(), event->region());
+        DirectPaint direct(this, redirected(&offset), offset, sharedPainter(), event->region());
         if (text_.empty()) {
             FillPaintRegion(this, &direct, event->rect(), palette().brush(backgroundRole()));
             return;

@@ -30,7 +30,7 @@ intptr_t MousePosition(const QPoint& p) {
     return MAKELPARAM(static_cast<uint16_t>(p.x() & 0xFFFF), static_cast<uint16_t>(p.y() & 0xFFFF));
 }
 
-class SurfaceWidget : public QWidget {
+class SurfaceWidget : public QWidget, public DirectPainted {
 public:
     SurfaceWidget(Window* window, QWidget* parent) : QWidget(parent), handle_(window->handle) {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -44,6 +44,12 @@ public:
         setFont(DefaultControlFont()->font);
     }
 
+    // A blank window fills with its colour; the shown image is copied.
+    bool PaintsDirectly(const QRect&) const override {
+        const Window* window = FromHandle(handle_);
+        return window != nullptr && (window->shown.isNull() || window->shown.format() == QImage::Format_RGB32);
+    }
+
 protected:
     // The screen only ever copies the shown image; the program paints into the
     // surface, whose changes the paint's end copies into it. Straight into the
@@ -54,7 +60,7 @@ protected:
         Window* window = FromHandle(handle_);
         if (window == nullptr) return;
         QPoint offset;
-        DirectPaint direct(redirected(&offset), offset, sharedPainter(), event->region());
+        DirectPaint direct(this, redirected(&offset), offset, sharedPainter(), event->region());
         if (window->shown.isNull()) {
             FillPaintRegion(this, &direct, event->rect(), QColor(window->blankColour));
             return;

@@ -215,15 +215,31 @@ TEST_F(StaticTexts, ValuesOverAPushButtonsFaceLeaveNothingOfTheOld) {
             SendMessage(held, WM_SETREDRAW, 1, 0);
             Pixels ink = TextOutInk(text, SS_RIGHT, nullptr, kWidth, kHeight);
             ASSERT_FALSE(ink.empty());
-            EXPECT_EQ(
-                Mismatches(ink, [](int, int) { return kFace; }, kWidth, kHeight, kFrameX + kValueX, kFrameY + kValueY),
-                "")
+            EXPECT_EQ(Mismatches(
+                          ink, [](int, int) { return kFace; }, kWidth, kHeight, kFrameX + kValueX, kFrameY + kValueY),
+                      "")
                 << text << (onTheButton ? " on the button" : " over the button beside");
         }
         DestroyWindow(value);
         DestroyWindow(frame);
         PumpMessages();
     }
+}
+
+// Every pixel of the window on the screen against a grab of it, which paints its
+// widgets through a painter in Qt's own order.
+void ExpectScreenAsPainted(Hwnd hwnd) {
+    const PixelImage screen = ScreenImage(hwnd), painted = RenderWindow(hwnd);
+    ASSERT_EQ(screen.width, painted.width);
+    ASSERT_EQ(screen.height, painted.height);
+    int differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            if (screen.At(x, y) != painted.At(x, y) && differing++ == 0)
+                first << " first at (" << x << ", " << y << "): " << std::hex << screen.At(x, y) << " on the screen, "
+                      << painted.At(x, y) << " painted";
+    EXPECT_EQ(differing, 0) << first.str();
 }
 
 // The screen's picture is written straight into the window's backing store; a grab
@@ -242,17 +258,26 @@ TEST_F(StaticTexts, TheScreenShowsWhatAPainterPaints) {
     SendMessage(frame, WM_SETREDRAW, 0, 0);
     SetWindowText(crossing, "5841");
     SendMessage(frame, WM_SETREDRAW, 1, 0);
-    const PixelImage screen = ScreenImage(backdrop_), painted = RenderWindow(backdrop_);
-    ASSERT_EQ(screen.width, painted.width);
-    ASSERT_EQ(screen.height, painted.height);
-    int differing = 0;
-    std::ostringstream first;
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x)
-            if (screen.At(x, y) != painted.At(x, y) && differing++ == 0)
-                first << " first at (" << x << ", " << y << "): " << std::hex << screen.At(x, y) << " on the screen, "
-                      << painted.At(x, y) << " painted";
-    EXPECT_EQ(differing, 0) << first.str();
+    ExpectScreenAsPainted(backdrop_);
+}
+
+// The texts shown when redraw is given back stay beneath what lies over them: a
+// captioned button over the frame, made after it, and a text of the backdrop over
+// the frame's other corner keep their pixels.
+TEST_F(StaticTexts, ChangedTextsStayBeneathWhatLiesOverThem) {
+    Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, 20, 20, 180, 120, backdrop_);
+    Hwnd under = Child("STATIC", "1000", SS_RIGHT, 60, 8, 50, 20, frame);
+    Hwnd cornered = Child("STATIC", "2000", SS_LEFT, 100, 90, 60, 20, frame);
+    Child("BUTTON", "Over", BS_PUSHBUTTON, 100, 25, 60, 24, backdrop_);
+    Child("STATIC", "8888", SS_LEFT, 150, 105, 60, 20, backdrop_);
+    PumpMessages();
+    for (const char* texts : {"5841", "-12%"}) {
+        SendMessage(frame, WM_SETREDRAW, 0, 0);
+        SetWindowText(under, texts);
+        SetWindowText(cornered, texts);
+        SendMessage(frame, WM_SETREDRAW, 1, 0);
+        ExpectScreenAsPainted(backdrop_);
+    }
 }
 
 }  // namespace
