@@ -122,6 +122,8 @@ public:
     bool PaintsDirectly(const QRect& area) const override {
         return PlainFace(area) && FillsDirectly(palette().button());
     }
+    // Its bevel is not a plain fill.
+    bool CoversField() const override { return false; }
 
 protected:
     // Inside its 2-pixel bevel, the face of a button without caption, icon or focus

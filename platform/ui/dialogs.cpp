@@ -46,9 +46,9 @@ const DialogResource* FindDialog(Hinstance instance, const ResourceId& id) {
 }
 
 void AddItem(Hinstance instance, Hwnd dialog, const DialogItem& item) {
-    Hwnd control = CreateWindow(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, item.x * kUnitX,
-                                item.y * kUnitY, item.width * kUnitX, item.height * kUnitY, dialog,
-                                MenuFromId(item.id), instance, nullptr);
+    Hwnd control =
+        CreateWindow(item.className, item.text, item.style | WS_CHILD | WS_VISIBLE, item.x * kUnitX, item.y * kUnitY,
+                     item.width * kUnitX, item.height * kUnitY, dialog, MenuFromId(item.id), instance, nullptr);
     Window* window = FromHandle(control);
     if (window == nullptr || window->kind != Kind::Static || (item.style & CONTROL_KIND_MASK) != SS_ICON) return;
     auto* label = static_cast<QLabel*>(window->widget);

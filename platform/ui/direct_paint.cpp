@@ -159,21 +159,26 @@ int CutToWhatShows(const QWidget* widget, QRegion* area) {
 }
 
 // The widget and the children over it that the area (its coordinates) reaches, in
-// the order Qt paints them: each after its parent, siblings from the bottom up.
-// Gives 0 where one of them does not paint directly there.
+// the order Qt paints them: each after its parent, siblings from the bottom up. A
+// child that covers its field leaves its parent nothing to paint there. Gives 0
+// where one of them does not paint directly there.
 int GatherParts(QWidget* widget, const QRegion& area, std::vector<Part>* parts) {
     const auto* painted = dynamic_cast<const DirectPainted*>(widget);
     const QRect bounds = area.boundingRect();
     if (painted == nullptr || widget->autoFillBackground() || widget->graphicsEffect() != nullptr ||
         !painted->PaintsDirectly(bounds))
         return 0;
+    const size_t self = parts->size();
     parts->push_back(Part{widget, area});
     for (QObject* object : widget->children()) {
         if (!object->isWidgetType()) continue;
         auto* child = static_cast<QWidget*>(object);
-        if (!child->isVisible() || child->isWindow() || !child->geometry().intersects(bounds)) continue;
-        const QRegion part = (area & child->geometry()).translated(-child->pos());
-        if (!part.isEmpty() && !GatherParts(child, part, parts)) return 0;
+        const QRect field = child->geometry();
+        if (!child->isVisible() || child->isWindow() || !area.intersects(field)) continue;
+        QRegion part = area & field;
+        part.translate(-child->pos());
+        if (!GatherParts(child, part, parts)) return 0;
+        if (dynamic_cast<const DirectPainted*>(child)->CoversField()) (*parts)[self].region -= field;
     }
     return 1;
 }
@@ -203,6 +208,7 @@ int RepaintDirectly(QWidget* base, const QRegion& area) {
         return 0;
     }
     for (const Part& part : parts) {
+        if (part.region.isEmpty()) continue;
         gRoute = Route{part.widget, device, -part.widget->mapTo(window, QPoint(0, 0))};
         QPaintEvent event(part.region);
         QCoreApplication::sendEvent(part.widget, &event);

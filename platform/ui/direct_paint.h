@@ -57,6 +57,9 @@ public:
     // Whether its paint of the area (its own coordinates) into a 32-bit picture at
     // scale 1 writes only fills, copies and blends.
     virtual bool PaintsDirectly(const QRect& area) const = 0;
+    // Whether its paint covers whatever part of its field it is given with opaque
+    // pixels, so that nothing beneath needs painting there.
+    virtual bool CoversField() const = 0;
 
 protected:
     ~DirectPainted() = default;

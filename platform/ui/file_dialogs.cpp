@@ -125,9 +125,8 @@ int RunFileDialog(OpenFileName* ofn, bool save) {
     if ((ofn->flags & OFN_ENABLEHOOK) != 0 && ofn->hook != nullptr) {
         hook = AttachHook(&dialog, ofn->hook);
         // Runs inside the dialog's loop, once it is shown.
-        QTimer::singleShot(0, &dialog, [hook, ofn] {
-            SendMessage(hook, WM_INITDIALOG, 0, reinterpret_cast<intptr_t>(ofn));
-        });
+        QTimer::singleShot(0, &dialog,
+                           [hook, ofn] { SendMessage(hook, WM_INITDIALOG, 0, reinterpret_cast<intptr_t>(ofn)); });
     }
     int accepted = 0;
     {

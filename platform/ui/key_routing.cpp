@@ -22,18 +22,18 @@ struct KeyPair {
 };
 
 constexpr KeyPair kNamedKeys[] = {
-    {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Backspace, VK_BACK},
-    {Qt::Key_Space, VK_SPACE},   {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
-    {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},     {Qt::Key_PageUp, VK_PRIOR},
-    {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},
-    {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},     {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},   {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Shift, VK_SHIFT},
     {Qt::Key_Control, VK_CONTROL},
 };
 
 constexpr KeyPair kKeypadKeys[] = {
-    {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Asterisk, VK_MULTIPLY},
-    {Qt::Key_Slash, VK_DIVIDE},  {Qt::Key_Period, VK_DECIMAL}, {Qt::Key_Comma, VK_DECIMAL},
+    {Qt::Key_Plus, VK_ADD},     {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Asterisk, VK_MULTIPLY},
+    {Qt::Key_Slash, VK_DIVIDE}, {Qt::Key_Period, VK_DECIMAL}, {Qt::Key_Comma, VK_DECIMAL},
 };
 
 uint32_t VirtualKeyOf(int key, bool keypad) {
@@ -131,7 +131,8 @@ void DeliverKeyToControl(QObject* widget, uint32_t message, uintptr_t wParam, in
     if (message == WM_CHAR) {
         // Only an edit takes characters; control characters do nothing there.
         if (withText || wParam < 0x20 || wParam == 0x7F) return;
-        QKeyEvent typed(QEvent::KeyPress, 0, modifiers & ~Qt::KeypadModifier, QString(QChar(static_cast<char32_t>(wParam))));
+        QKeyEvent typed(QEvent::KeyPress, 0, modifiers & ~Qt::KeypadModifier,
+                        QString(QChar(static_cast<char32_t>(wParam))));
         SendUnrouted(widget, &typed);
         return;
     }

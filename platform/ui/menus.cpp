@@ -173,7 +173,8 @@ int TrackPopupMenuEx(Hmenu menu, uint32_t flags, int x, int y, Hwnd owner, const
     if (m == nullptr) return 0;
     int chosen = 0;
     QMenu popup(OwnerWidget(owner));
-    Fill(&popup, m, [&chosen](uint16_t id) { chosen = id; }, false);
+    Fill(
+        &popup, m, [&chosen](uint16_t id) { chosen = id; }, false);
     {
         ModalScope modal;
         popup.exec(QPoint(x, y));

@@ -59,6 +59,7 @@ public:
     bool PaintsDirectly(const QRect&) const override {
         return text_.empty() ? FillsDirectly(palette().brush(backgroundRole())) : FromGlyphs();
     }
+    bool CoversField() const override { return text_.empty(); }
 
     // The area that changed since it was last taken, which now counts as shown.
     QRect TakeChanged() {

@@ -49,6 +49,7 @@ public:
         const Window* window = FromHandle(handle_);
         return window != nullptr && (window->shown.isNull() || window->shown.format() == QImage::Format_RGB32);
     }
+    bool CoversField() const override { return true; }
 
 protected:
     // The screen only ever copies the shown image; the program paints into the

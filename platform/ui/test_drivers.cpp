@@ -1,7 +1,7 @@
 // Test drivers: simulated window-system input, running the loop, reading pixels
 // and answering modal windows.
-#include <QAbstractEventDispatcher>
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -222,11 +222,29 @@ void SimulateMouse(Hwnd hwnd, uint32_t message, int x, int y, uintptr_t keyFlags
     Qt::MouseButton button = Qt::NoButton;
     int step = 1;
     switch (message) {
-    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; step = 1000; break;
-    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonPress; button = Qt::LeftButton; step = 50; break;
-    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
-    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; step = 1000; break;
-    case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    case WM_LBUTTONDOWN:
+        type = QEvent::MouseButtonPress;
+        button = Qt::LeftButton;
+        step = 1000;
+        break;
+    case WM_LBUTTONDBLCLK:
+        type = QEvent::MouseButtonPress;
+        button = Qt::LeftButton;
+        step = 50;
+        break;
+    case WM_LBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        button = Qt::LeftButton;
+        break;
+    case WM_RBUTTONDOWN:
+        type = QEvent::MouseButtonPress;
+        button = Qt::RightButton;
+        step = 1000;
+        break;
+    case WM_RBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        button = Qt::RightButton;
+        break;
     default: break;
     }
     Qt::MouseButtons buttons;

@@ -143,7 +143,8 @@ void detail::PlaceWindow(Window* window, int x, int y, int width, int height, bo
         }
         bool caption = (window->style & WS_CAPTION) != 0;
         int clientWidth = caption ? width - 2 * kBorder : width;
-        int clientHeight = caption ? height - 2 * kBorder - kCaption - (window->menu != nullptr ? kMenuBar : 0) : height;
+        int clientHeight =
+            caption ? height - 2 * kBorder - kCaption - (window->menu != nullptr ? kMenuBar : 0) : height;
         SetClientSize(window, std::max(clientWidth, 0), std::max(clientHeight, 0));
         return;
     }
@@ -164,8 +165,8 @@ void detail::PlaceWindow(Window* window, int x, int y, int width, int height, bo
     }
 }
 
-Hwnd CreateWindow(const char* className, const char* windowName, uint32_t style, int x, int y, int width,
-                  int height, Hwnd parent, Hmenu menu, Hinstance instance, void* param) {
+Hwnd CreateWindow(const char* className, const char* windowName, uint32_t style, int x, int y, int width, int height,
+                  Hwnd parent, Hmenu menu, Hinstance instance, void* param) {
     Window* parentWindow = parent != nullptr ? FromHandle(parent) : nullptr;
     if (parent != nullptr && parentWindow == nullptr) return nullptr;
     const WindowClassRecord* cls = FindClass(className);

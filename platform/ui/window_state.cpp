@@ -125,7 +125,8 @@ int SetWindowText(Hwnd hwnd, const char* text) {
 int GetWindowText(Hwnd hwnd, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<uintptr_t>(size), reinterpret_cast<intptr_t>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<uintptr_t>(size), reinterpret_cast<intptr_t>(buffer)));
 }
 
 Hwnd SetFocus(Hwnd hwnd) {
