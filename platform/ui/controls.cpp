@@ -243,20 +243,19 @@ bool OpaqueBeneath(const QWidget* widget, const QWidget* base, QRect area) {
     return false;
 }
 
-// The fields, in the base widget's coordinates, of the statics in the window whose
-// held-back texts change what they show; the texts count as shown from now on. A
-// region of those fields alone: the unchanged statics between them are not painted
-// again. Whole fields rather than the texts' boxes: fields stacked on one another
-// (the live panel's) join in one rectangle, to which Qt clips a paint far more
-// cheaply than to many boxes. Where an opaque widget lies beneath a static, its
-// field is also marked on the static itself, which the base's repaint would leave out.
+// The areas, in the base widget's coordinates, that the held-back texts of the
+// statics in the window change (each text's old box and new one); they count as
+// shown from now on. A region of those areas alone: the unchanged statics between
+// them are not painted again, and a repaint writes no pixel a text leaves as it was.
+// Where an opaque widget lies beneath a static, its area is also marked on the
+// static itself, which the base's repaint would leave out.
 void TakeHeldBackTexts(Window* window, const QWidget* base, QRegion* area) {
     if (window->textHeldBack && window->widget != nullptr) {
         window->textHeldBack = false;
-        if (!TakeStaticChange(window).isEmpty()) {
-            const QRect field = window->widget->rect();
-            if (OpaqueBeneath(window->widget, base, field)) window->widget->update(field);
-            *area += field.translated(window->widget->mapTo(base, QPoint(0, 0)));
+        const QRect changed = TakeStaticChange(window);
+        if (!changed.isEmpty()) {
+            if (OpaqueBeneath(window->widget, base, changed)) window->widget->update(changed);
+            *area += changed.translated(window->widget->mapTo(base, QPoint(0, 0)));
         }
     }
     for (Window* child : window->children)
