@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/ui/direct_paint.h"
@@ -243,23 +244,28 @@ bool OpaqueBeneath(const QWidget* widget, const QWidget* base, QRect area) {
     return false;
 }
 
+// A static whose held-back text changed, and the area (its coordinates) it changed.
+struct HeldBackChange {
+    QWidget* widget;
+    QRect area;
+};
+
 // The areas, in the base widget's coordinates, that the held-back texts of the
-// statics in the window change (each text's old box and new one); they count as
-// shown from now on. A region of those areas alone: the unchanged statics between
-// them are not painted again, and a repaint writes no pixel a text leaves as it was.
-// Where an opaque widget lies beneath a static, its area is also marked on the
-// static itself, which the base's repaint would leave out.
-void TakeHeldBackTexts(Window* window, const QWidget* base, QRegion* area) {
+// statics in the window change (each text's old box and new one), and the statics
+// with their areas; the texts count as shown from now on. A region of those areas
+// alone: the unchanged statics between them are not painted again, and a repaint
+// writes no pixel a text leaves as it was.
+void TakeHeldBackTexts(Window* window, const QWidget* base, QRegion* area, std::vector<HeldBackChange>* changes) {
     if (window->textHeldBack && window->widget != nullptr) {
         window->textHeldBack = false;
         const QRect changed = TakeStaticChange(window);
         if (!changed.isEmpty()) {
-            if (OpaqueBeneath(window->widget, base, changed)) window->widget->update(changed);
+            changes->push_back(HeldBackChange{window->widget, changed});
             *area += changed.translated(window->widget->mapTo(base, QPoint(0, 0)));
         }
     }
     for (Window* child : window->children)
-        if (!child->redrawHeld) TakeHeldBackTexts(child, base, area);
+        if (!child->redrawHeld) TakeHeldBackTexts(child, base, area, changes);
 }
 
 std::string TextOf(const Window* window) {
@@ -427,13 +433,22 @@ intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_
     return 0;
 }
 
+// Giving redraw back shows the changed texts at once: straight into the backing
+// store where it can, else through Qt's repaint of the window. That repaint leaves
+// out what lies over an opaque widget inside the window, so a static over one is
+// marked on itself as well.
 void SetRedraw(Window* window, bool on) {
     window->redrawHeld = !on;
     if (!on || window->widget == nullptr || RedrawHeld(window->parent)) return;
+    QWidget* base = window->widget;
     QRegion area;
-    TakeHeldBackTexts(window, window->widget, &area);
-    if (area.isEmpty() || !window->widget->isVisible() || RepaintDirectly(window->widget, area)) return;
-    window->widget->repaint(area);
+    static std::vector<HeldBackChange> changes;  // kept: the tick allocates no list
+    changes.clear();
+    TakeHeldBackTexts(window, base, &area, &changes);
+    if (area.isEmpty() || !base->isVisible() || RepaintDirectly(base, area)) return;
+    for (const HeldBackChange& change : changes)
+        if (OpaqueBeneath(change.widget, base, change.area)) change.widget->update(change.area);
+    base->repaint(area);
 }
 
 void NotifyParent(Window* window, uint16_t code) {

@@ -193,14 +193,24 @@ TEST_F(StaticTexts, HeldBackTextsReachTheScreenWhenRedrawIsGivenBack) {
 // The live panel's frame: value fields on a captionless push button, a blank static
 // laid behind them from their fifth row down, so their top rows, where the digits'
 // ink begins, lie over the button's face; and a value field laid over a button
-// beside it, redraw held on their common parent. A new text given back with redraw
-// leaves nothing of the old there.
+// beside it, captionless or captioned (its caption away from the field), redraw held
+// on their common parent. A new text given back with redraw leaves nothing of the
+// old there.
 TEST_F(StaticTexts, ValuesOverAPushButtonsFaceLeaveNothingOfTheOld) {
     constexpr int kFrameX = 10, kFrameY = 10, kValueX = 100, kValueY = 8, kWidth = 50, kHeight = 20;
-    for (bool onTheButton : {true, false}) {
-        Hwnd frame = Child("BUTTON", "", BS_PUSHBUTTON, kFrameX, kFrameY, 180, 120, backdrop_);
+    const struct {
+        const char* layout;
+        const char* caption;
+        bool onTheButton;
+    } kLayouts[] = {
+        {"on the button", "", true},
+        {"over the button beside", "", false},
+        {"over a captioned button beside", "x", false},
+    };
+    for (const auto& layout : kLayouts) {
+        Hwnd frame = Child("BUTTON", layout.caption, BS_PUSHBUTTON, kFrameX, kFrameY, 180, 120, backdrop_);
         Hwnd value, held;
-        if (onTheButton) {
+        if (layout.onTheButton) {
             Child("STATIC", "", SS_LEFT, 2, kValueY + 4, 176, 100, frame);
             value = Child("STATIC", "8888", SS_RIGHT, kValueX, kValueY, kWidth, kHeight, frame);
             held = frame;
@@ -218,7 +228,7 @@ TEST_F(StaticTexts, ValuesOverAPushButtonsFaceLeaveNothingOfTheOld) {
             EXPECT_EQ(Mismatches(
                           ink, [](int, int) { return kFace; }, kWidth, kHeight, kFrameX + kValueX, kFrameY + kValueY),
                       "")
-                << text << (onTheButton ? " on the button" : " over the button beside");
+                << text << " " << layout.layout;
         }
         DestroyWindow(value);
         DestroyWindow(frame);
