@@ -162,11 +162,9 @@ int CutToWhatShows(const QWidget* widget, QRegion* area) {
 // the order Qt paints them: each after its parent, siblings from the bottom up. A
 // child that covers its field leaves its parent nothing to paint there. Gives 0
 // where one of them does not paint directly there.
-int GatherParts(QWidget* widget, const QRegion& area, std::vector<Part>* parts) {
-    const auto* painted = dynamic_cast<const DirectPainted*>(widget);
-    const QRect bounds = area.boundingRect();
+int GatherParts(QWidget* widget, const DirectPainted* painted, const QRegion& area, std::vector<Part>* parts) {
     if (painted == nullptr || widget->autoFillBackground() || widget->graphicsEffect() != nullptr ||
-        !painted->PaintsDirectly(bounds))
+        !painted->PaintsDirectly(area.boundingRect()))
         return 0;
     const size_t self = parts->size();
     parts->push_back(Part{widget, area});
@@ -177,8 +175,9 @@ int GatherParts(QWidget* widget, const QRegion& area, std::vector<Part>* parts) 
         if (!child->isVisible() || child->isWindow() || !area.intersects(field)) continue;
         QRegion part = area & field;
         part.translate(-child->pos());
-        if (!GatherParts(child, part, parts)) return 0;
-        if (dynamic_cast<const DirectPainted*>(child)->CoversField()) (*parts)[self].region -= field;
+        const auto* childPainted = dynamic_cast<const DirectPainted*>(child);
+        if (!GatherParts(child, childPainted, part, parts)) return 0;
+        if (childPainted->CoversField()) (*parts)[self].region -= field;
     }
     return 1;
 }
@@ -198,7 +197,7 @@ int RepaintDirectly(QWidget* base, const QRegion& area) {
     if (!CutToWhatShows(base, &shown) || shown.isEmpty()) return 0;
     static std::vector<Part> parts;  // kept: the tick allocates no list
     parts.clear();
-    if (!GatherParts(base, shown, &parts)) return 0;
+    if (!GatherParts(base, dynamic_cast<const DirectPainted*>(base), shown, &parts)) return 0;
     const QPoint corner = base->mapTo(window, QPoint(0, 0));
     const QRegion onWindow = shown.translated(corner);
     store->beginPaint(onWindow);
