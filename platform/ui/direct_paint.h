@@ -67,9 +67,10 @@ protected:
 
 // Repaints the area of the base widget (its coordinates) straight into its
 // window's backing store and shows it there: each widget the area reaches, the
-// base first, gets its paint event in the order Qt would send it. Only when the
-// picture is a 32-bit image at scale 1, nothing else lies over the area, and every
-// widget there paints directly. Returns 1, or 0 with nothing painted.
+// base first, gets its paint event in the order Qt would send it, but for the parts
+// a child's field covers. Only for a base that Qt counts opaque, when the picture
+// is a 32-bit image at scale 1, nothing else lies over the area, and every widget
+// there paints directly. Returns 1, or 0 with nothing painted.
 int RepaintDirectly(QWidget* base, const QRegion& area);
 
 // Fills the paint's region of the widget with the brush: straight into the picture
