@@ -163,9 +163,13 @@ private:
         WriteTextInk(&image_, Used(), font_, text_.data(), Length(), left_ - box_.x(), -box_.y(), colour);
     }
 
+    // The rows from the pixels taken once: scanLine() checks for a private copy at
+    // every row.
     void Clear(const QRect& area) {
+        if (area.isEmpty()) return;
+        uchar* bits = image_.bits();
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            auto* row = reinterpret_cast<QRgb*>(bits + y * image_.bytesPerLine());
             std::fill(row + area.left(), row + area.right() + 1, kTransparent);
         }
     }
