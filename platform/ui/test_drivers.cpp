@@ -218,35 +218,27 @@ void SimulateMouse(Hwnd hwnd, uint32_t message, int x, int y, uintptr_t keyFlags
     if (target == nullptr) return;
     QPoint local = window->widget->mapTo(top, QPoint(x, y));
     QPoint global = top->mapToGlobal(local);
-    QEvent::Type type = QEvent::MouseMove;
-    Qt::MouseButton button = Qt::NoButton;
-    int step = 1;
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        type = QEvent::MouseButtonPress;
-        button = Qt::LeftButton;
-        step = 1000;
-        break;
-    case WM_LBUTTONDBLCLK:
-        type = QEvent::MouseButtonPress;
-        button = Qt::LeftButton;
-        step = 50;
-        break;
-    case WM_LBUTTONUP:
-        type = QEvent::MouseButtonRelease;
-        button = Qt::LeftButton;
-        break;
-    case WM_RBUTTONDOWN:
-        type = QEvent::MouseButtonPress;
-        button = Qt::RightButton;
-        step = 1000;
-        break;
-    case WM_RBUTTONUP:
-        type = QEvent::MouseButtonRelease;
-        button = Qt::RightButton;
-        break;
-    default: break;
-    }
+    // What each message simulates, and how far the input clock moves for it: far
+    // between presses, so that two are no double click; near for a double click's.
+    struct MouseAction {
+        uint32_t message;
+        QEvent::Type type;
+        Qt::MouseButton button;
+        int step;
+    };
+    static constexpr MouseAction kActions[] = {
+        {WM_LBUTTONDOWN, QEvent::MouseButtonPress, Qt::LeftButton, 1000},
+        {WM_LBUTTONDBLCLK, QEvent::MouseButtonPress, Qt::LeftButton, 50},
+        {WM_LBUTTONUP, QEvent::MouseButtonRelease, Qt::LeftButton, 1},
+        {WM_RBUTTONDOWN, QEvent::MouseButtonPress, Qt::RightButton, 1000},
+        {WM_RBUTTONUP, QEvent::MouseButtonRelease, Qt::RightButton, 1},
+    };
+    MouseAction action{message, QEvent::MouseMove, Qt::NoButton, 1};
+    for (const MouseAction& known : kActions)
+        if (known.message == message) action = known;
+    const QEvent::Type type = action.type;
+    const Qt::MouseButton button = action.button;
+    const int step = action.step;
     Qt::MouseButtons buttons;
     if (keyFlags & MK_LBUTTON) buttons |= Qt::LeftButton;
     if (keyFlags & MK_RBUTTON) buttons |= Qt::RightButton;
