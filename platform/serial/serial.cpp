@@ -31,11 +31,18 @@ namespace {
 // byte. The pending bytes are part of the receive queue.
 constexpr size_t READ_AHEAD_SIZE = RECEIVE_WAIT_LIMIT;
 
+// A UART's transmit FIFO: a write returns once the bytes beyond it have gone out,
+// and the last of them leave while the caller goes on.
+constexpr size_t TRANSMIT_FIFO_BYTES = 16;
+// What a unit takes to turn round from a request to its reply, in byte times.
+constexpr size_t TURNAROUND_BYTES = 2;
+
 struct Port {
     int fd = -1;
     bool pseudo = false;  // a pseudo-terminal's terminal side, as the stand-in unit offers
     COMMTIMEOUTS timeouts{};
     DCB dcb{};  // the last state applied, for the fields terminals do not keep
+    int64_t lineFreeAt = 0;  // a pseudo-terminal: when the written bytes are off its wire
     unsigned char pending[READ_AHEAD_SIZE];
     size_t pendingStart = 0, pendingEnd = 0;
 };
@@ -256,6 +263,16 @@ void WaitUntilSent(int fd, int64_t deadline) {
     }
 }
 
+// A pseudo-terminal keeps no transmit queue: the other end has the bytes at once.
+// It takes as long as the wire would all the same: the bytes queue behind those still
+// on it, and the write returns once all but a transmit FIFO's worth are out.
+void LeaveOnEmulatedWire(Port* port, int64_t start, uint32_t written, int64_t deadline) {
+    if (port->dcb.BaudRate == 0 || written == 0) return;
+    int64_t offWire = std::max(start, port->lineFreeAt) + WireTimeNs(port, written);
+    port->lineFreeAt = std::min(offWire, deadline);
+    SleepUntil(std::min(offWire - WireTimeNs(port, TRANSMIT_FIFO_BYTES), deadline));
+}
+
 }  // namespace
 
 int MakeTerminalRaw(int fd) {
@@ -396,12 +413,15 @@ uint32_t WaitForReceived(Handle handle, uint32_t count, uint32_t firstMs, uint32
     if (sawBytes && PendingCount(port) < count && FillPending(port) < 0)
         return static_cast<uint32_t>(PendingCount(port));
     for (bool firstLook = true; PendingCount(port) < count; firstLook = false) {
-        int64_t left = std::max<int64_t>(deadline - NowNs(), 0);
+        // The reply cannot begin before the request has left the line, and the unit
+        // takes a moment to turn round.
+        int64_t from = NowNs();
+        if (firstLook && !sawBytes) from = std::max(from, port->lineFreeAt) + WireTimeNs(port, TURNAROUND_BYTES);
         int64_t wire = std::min(WireTimeNs(port, count - PendingCount(port)), longestSleep);
         if ((sawBytes || firstLook) && wire > 0)
-            SleepUntil(NowNs() + std::min(wire, left));
+            SleepUntil(std::min(from + wire, deadline));
         else
-            WaitFor(port->fd, POLLIN, left);  // a hang-up shows in the read below
+            WaitFor(port->fd, POLLIN, deadline - NowNs());  // a hang-up shows in the read below
         ssize_t got = FillPending(port);
         if (got < 0) break;  // hung up or gone: what came before stays
         sawBytes = got > 0;
@@ -435,13 +455,12 @@ int WriteFile(Handle handle, const void* buffer, uint32_t count, uint32_t* writt
         if (events == 0) break;
         if (!(events & POLLOUT)) return 0;
     }
-    // A pseudo-terminal keeps no transmit queue: the other end has the bytes at once.
-    if (!port->pseudo) WaitUntilSent(port->fd, deadline);
-    // 10 bits a byte in 8N1: a pseudo-terminal takes as long as the wire would.
-    if (port->dcb.BaudRate > 0) {
-        int64_t onWire = start + static_cast<int64_t>(*written) * 10 * 1000000000 / port->dcb.BaudRate;
-        SleepUntil(onWire < deadline ? onWire : deadline);
+    if (port->pseudo) {
+        LeaveOnEmulatedWire(port, start, *written, deadline);
+        return 1;
     }
+    WaitUntilSent(port->fd, deadline);
+    SleepUntil(std::min(start + WireTimeNs(port, *written), deadline));
     return 1;
 }
 
@@ -451,6 +470,7 @@ int PurgeComm(Handle handle, uint32_t flags) {
     bool rx = flags & PURGE_RXCLEAR, tx = flags & PURGE_TXCLEAR;
     if (!rx && !tx) return 1;
     if (rx) port->pendingStart = port->pendingEnd = 0;
+    if (tx) port->lineFreeAt = 0;
     return tcflush(port->fd, rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH) == 0 ? 1 : 0;
 }
 

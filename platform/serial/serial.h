@@ -33,10 +33,11 @@
 // not at all when that is 0 too. A write of n bytes may take
 // WriteTotalTimeoutMultiplier x n + WriteTotalTimeoutConstant; it returns once its
 // bytes have gone out, and not before their time on the wire at the port's baud rate
-// (10 bits a byte), so a pseudo-terminal takes as long as a cable would; a write that
-// cannot finish within its budget reports the bytes it wrote. With both write fields
-// 0 a write takes what the device accepts at once. The timeouts of a new handle are
-// all 0.
+// (10 bits a byte). A pseudo-terminal takes as long as a cable to a UART would: its
+// bytes queue behind those still on the wire, and a write returns once all but the
+// last 16 (the transmit FIFO) are out. A write that cannot finish within its budget
+// reports the bytes it wrote. With both write fields 0 a write takes what the device
+// accepts at once. The timeouts of a new handle are all 0.
 //
 // Waiting for a known number of bytes. WaitForReceived waits until count bytes (at
 // most RECEIVE_WAIT_LIMIT) are in the receive queue, or until the line stays quiet
@@ -47,8 +48,10 @@
 // cannot come faster than the port's baud rate (10 bits a byte), so before its first
 // look and once they flow it sleeps for the missing bytes' time on the wire (never
 // more than a quarter of gapMs at a time) instead of waking for each; a byte that
-// came during such a sleep counts as seen when the sleep ends. On an unplugged handle it gives what is queued
-// at once, on an invalid one 0.
+// came during such a sleep counts as seen when the sleep ends. Its first sleep, with
+// nothing queued, counts from when the written bytes have left the line and allows
+// the unit two byte times to turn round. On an unplugged handle it gives what is
+// queued at once, on an invalid one 0.
 //
 // Errors are results, never exceptions, never a hang. ReadFile and WriteFile give 1
 // when the call itself worked (a read that timed out empty works); on a closed,

@@ -209,13 +209,25 @@ TEST_F(SerialPort, TimeoutTable) {
     }
 }
 
-TEST_F(SerialPort, WriteTakesItsWireTimeAndReportsBytes) {
-    std::vector<uint8_t> block(1152, 0x33);  // 100 ms at 115,200 baud
-    uint32_t written = 0;
-    Clock::time_point start = Clock::now();
-    ASSERT_EQ(plat::WriteFile(port_, block.data(), 1152, &written), 1);
-    EXPECT_EQ(written, 1152u);
-    EXPECT_GE(MsSince(start), 99);
+// 1,152 bytes are 100 ms at 115,200 baud; writes return with the last 16 (the
+// transmit FIFO) still going out, so 98.6 ms at least, in one write or queued
+// behind each other in many.
+TEST_F(SerialPort, WritesTakeTheirWireTimeAndReportBytes) {
+    struct Case {
+        const char* name;
+        uint32_t writes, size;
+    } cases[] = {{"one block", 1, 1152}, {"requests queued behind each other", 72, 16}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> block(c.size, 0x33);
+        Clock::time_point start = Clock::now();
+        for (uint32_t k = 0; k < c.writes; k++) {
+            uint32_t written = 0;
+            ASSERT_EQ(plat::WriteFile(port_, block.data(), c.size, &written), 1) << c.name;
+            EXPECT_EQ(written, c.size) << c.name;
+        }
+        EXPECT_GE(MsSince(start), 98.6) << c.name;
+        plat::PurgeComm(port_, plat::PURGE_TXCLEAR);
+    }
 }
 
 TEST_F(SerialPort, WriteThatCannotFinishInItsBudgetReportsWhatWent) {
