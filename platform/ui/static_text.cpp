@@ -57,7 +57,7 @@ public:
 
     // A blank field fills its face; a text from the glyph cache blends its ink.
     bool PaintsDirectly(const QRect&) const override {
-        return text_.empty() ? FillsDirectly(palette().brush(backgroundRole())) : FromGlyphs();
+        return text_.empty() ? FillsDirectly(Face()) : FromGlyphs();
     }
     bool CoversField() const override { return text_.empty(); }
 
@@ -76,7 +76,7 @@ protected:
         QPoint offset;
         DirectPaint direct(this, redirected(&offset), offset, sharedPainter(), event->region());
         if (text_.empty()) {
-            FillPaintRegion(this, &direct, event->rect(), palette().brush(backgroundRole()));
+            FillPaintRegion(this, &direct, event->rect(), Face());
             return;
         }
         if (waiting_) {
@@ -96,6 +96,16 @@ protected:
         if (direct.Blend(image_, Used(), box_.topLeft())) return;
         QPainter(this).drawImage(box_.topLeft(), image_, Used());
     }
+
+    // The colours come from the palette's current colour group, which follows the
+    // palette, the enabled state, the window's activation and being shown: taken
+    // again after any of these changes.
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        coloursKnown_ = false;
+    }
+    void showEvent(QShowEvent*) override { coloursKnown_ = false; }
+    void hideEvent(QHideEvent*) override { coloursKnown_ = false; }
 
     // Qt repaints a resized field whole.
     void resizeEvent(QResizeEvent*) override {
@@ -155,8 +165,24 @@ private:
     // The part of the image the ink is written into.
     QRect Used() const { return QRect(QPoint(0, 0), box_.size()); }
 
-    // The palette's text colour of the static's current colour group (disabled, say).
-    QRgb TextColour() const { return qPremultiply(palette().color(QPalette::WindowText).rgba()); }
+    // The palette's text colour and face of the static's current colour group
+    // (disabled, say), taken from the palette once: palette() looks for the active
+    // window at every call.
+    void TakeColours() const {
+        if (coloursKnown_) return;
+        const QPalette& colours = palette();
+        textColour_ = qPremultiply(colours.color(QPalette::WindowText).rgba());
+        face_ = colours.brush(backgroundRole());
+        coloursKnown_ = true;
+    }
+    QRgb TextColour() const {
+        TakeColours();
+        return textColour_;
+    }
+    const QBrush& Face() const {
+        TakeColours();
+        return face_;
+    }
 
     void WriteInk(QRgb colour) {
         inkColour_ = colour;
@@ -190,6 +216,9 @@ private:
     QRgb inkColour_ = 0;
     QRect changed_;
     bool waiting_ = false;  // the ink waits for the field's size
+    mutable bool coloursKnown_ = false;
+    mutable QRgb textColour_ = 0;
+    mutable QBrush face_;
 };
 
 StaticText* AsStaticText(const Window* window) {

@@ -105,6 +105,14 @@ protected:
         return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + out.str();
     }
 
+    // The colours the screen shows at the field's ink pixels.
+    std::set<Colorref> ColoursAt(const Pixels& ink) const {
+        PixelImage screen = ScreenImage(backdrop_);
+        std::set<Colorref> colours;
+        for (const auto& [x, y] : ink) colours.insert(screen.At(kFieldX + x, kFieldY + y));
+        return colours;
+    }
+
     Hwnd backdrop_ = nullptr;
     Hbrush red_ = nullptr, blue_ = nullptr;
 };
@@ -163,6 +171,24 @@ TEST_F(StaticTexts, ANewTextReplacesTheOldOnTheScreenAtOnce) {
     }
     SetWindowText(field, "");
     EXPECT_EQ(Mismatches(Pixels{}, [](int, int) { return kFace; }), "") << "blank";
+}
+
+// Disabled with its window, as the pages not shown are, a text is drawn in one
+// colour that is not black, also a text set then; enabled again, in black.
+TEST_F(StaticTexts, ADisabledTextIsGreyedUntilEnabledAgain) {
+    Hwnd field = Field("8888", SS_LEFT);
+    EnableWindow(backdrop_, 0);
+    PumpMessages();
+    for (const char* text : {"8888", "1234"}) {
+        SetWindowText(field, text);
+        PumpMessages();
+        std::set<Colorref> greyed = ColoursAt(TextOutInk(text, SS_LEFT, nullptr));
+        EXPECT_EQ(greyed.size(), 1u) << text;
+        EXPECT_EQ(greyed.count(kBlack), 0u) << text;
+    }
+    EnableWindow(backdrop_, 1);
+    PumpMessages();
+    EXPECT_EQ(Mismatches(TextOutInk("1234", SS_LEFT, nullptr), Backdrop), "");
 }
 
 // The live panel's arrangement: a blank static laid behind the value fields covers
