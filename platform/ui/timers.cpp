@@ -1,6 +1,7 @@
 // Timers: a Qt precise timer per window timer, queuing at most one WM_TIMER at a
 // time, so that ticks missed during a blocking step never pile up.
-#include <QTimer>
+#include <QObject>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <map>
@@ -17,7 +18,7 @@ using namespace detail;
 namespace {
 
 struct TimerRecord {
-    QTimer* timer = nullptr;
+    int qtTimer = 0;
     TimerProc proc = nullptr;
 };
 
@@ -39,11 +40,28 @@ void OnTimeout(Hwnd hwnd, uintptr_t id) {
     Enqueue(Msg{hwnd, WM_TIMER, id, reinterpret_cast<intptr_t>(found->second.proc)});
 }
 
+// Takes the Qt timer events of all window timers: a timer event costs no signal.
+class TimerHost : public QObject {
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        for (const auto& [key, record] : Timers()) {
+            if (record.qtTimer != event->timerId()) continue;
+            OnTimeout(key.first, key.second);
+            return;
+        }
+    }
+};
+
+// Made once and kept to the end: timers may still run while the program exits.
+TimerHost* Host() {
+    static TimerHost* host = new TimerHost;
+    return host;
+}
+
 void Remove(std::map<TimerKey, TimerRecord>::iterator it) {
     Hwnd hwnd = it->first.first;
     uintptr_t id = it->first.second;
-    it->second.timer->stop();
-    delete it->second.timer;
+    Host()->killTimer(it->second.qtTimer);
     Timers().erase(it);
     RemoveQueued([hwnd, id](const Msg& m) { return m.hwnd == hwnd && m.message == WM_TIMER && m.wParam == id; });
 }
@@ -53,14 +71,14 @@ void Remove(std::map<TimerKey, TimerRecord>::iterator it) {
 uintptr_t SetTimer(Hwnd hwnd, uintptr_t id, uint32_t milliseconds, TimerProc proc) {
     if (FromHandle(hwnd) == nullptr) return 0;
     TimerRecord& record = Timers()[{hwnd, id}];
-    if (record.timer == nullptr) {
-        record.timer = new QTimer;
-        record.timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(record.timer, &QTimer::timeout, [hwnd, id] { OnTimeout(hwnd, id); });
-    }
+    // Set again, a timer starts its period anew.
+    if (record.qtTimer != 0) Host()->killTimer(record.qtTimer);
     record.proc = proc;
-    record.timer->start(static_cast<int>(std::min<uint32_t>(milliseconds, 0x7FFFFFFF)));
-    return id;
+    record.qtTimer = Host()->startTimer(static_cast<int>(std::min<uint32_t>(milliseconds, 0x7FFFFFFF)),
+                                        Qt::PreciseTimer);
+    if (record.qtTimer != 0) return id;
+    Timers().erase({hwnd, id});
+    return 0;
 }
 
 int KillTimer(Hwnd hwnd, uintptr_t id) {
