@@ -1,6 +1,7 @@
 // Keyboard routing: every key pressed in a top-level window of the program goes
-// into the program's queue before any widget sees it, and goes to a standard
-// control's widget only when the loop dispatches it there.
+// into the program's queue before any widget sees it, unaddressed; it is addressed
+// to the focus window when the loop takes it, and goes to a standard control's
+// widget only when the loop dispatches it there.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -122,8 +123,15 @@ bool RouteKeyEvent(QObject* receiver, QEvent* event) {
     if (target == nullptr) return false;
     bool keypad = (key->modifiers() & Qt::KeypadModifier) || key->key() == Qt::Key_Enter;
     intptr_t data = KeyDataOf(key) | (keypad ? KEYDATA_KEYPAD : 0);
-    Enqueue(Msg{target->handle, press ? WM_KEYDOWN : WM_KEYUP, VirtualKeyOf(key->key(), keypad), data});
+    EnqueueKey(Msg{target->handle, press ? WM_KEYDOWN : WM_KEYUP, VirtualKeyOf(key->key(), keypad), data});
     return true;
+}
+
+Hwnd KeyTargetNow(Hwnd arrival) {
+    if (Hwnd focus = GetFocus()) return focus;
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && IsProgramFrame(active)) return FromWidget(active)->handle;
+    return arrival;
 }
 
 void DeliverKeyToControl(QObject* widget, uint32_t message, uintptr_t wParam, intptr_t lParam, bool withText) {

@@ -12,12 +12,24 @@ class QEvent;
 
 namespace plat::detail {
 
+// Two queues, as the window system keeps them: posted messages (PostMessage, timers,
+// TranslateMessage's characters) are taken before input, and input (keys, mouse) in
+// the order it came. A key waits unaddressed: it goes to the window that has the
+// focus when it is taken, after every message before it has been handled. Input
+// waits while a modal loop of the layer runs (a message box, a dialog, a file dialog,
+// a pop-up menu) and is taken once it has ended.
 void Enqueue(const Msg& msg);
 // Queues the message to be the next one taken (TranslateMessage's WM_CHAR).
 void EnqueueFront(const Msg& msg);
+// Mouse input, addressed to the window it arrived at.
+void EnqueueInput(const Msg& msg);
 // Queues a mouse move, replacing a move of the same window still waiting.
 void EnqueueMouseMove(const Msg& msg);
+// A key; msg.hwnd is the window it arrived at, which takes it only when no window
+// has the focus when it is taken.
+void EnqueueKey(const Msg& msg);
 bool IsQueued(Hwnd hwnd, uint32_t message, uintptr_t wParam);
+// Unaddressed keys match with a null window.
 void RemoveQueued(const std::function<bool(const Msg&)>& match);
 int CountQueued(Hwnd hwnd, uint32_t message);
 bool TakeQueued(Msg* msg, bool remove);
@@ -44,6 +56,9 @@ public:
 // Key and mouse routing and the asynchronous Enter key (key_routing.cpp,
 // mouse_routing.cpp, async_key.cpp).
 bool RouteKeyEvent(QObject* receiver, QEvent* event);
+// The window a key taken from the queue now goes to: the focus window, else the
+// program's active top-level window, else the window the key arrived at.
+Hwnd KeyTargetNow(Hwnd arrival);
 bool RouteMouseEvent(QObject* receiver, QEvent* event);
 // Notes a press or release of Enter (any key event may come).
 void NoteKeyState(const QEvent* event);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/gdi/painting.h"
@@ -19,7 +20,17 @@ using namespace detail;
 
 namespace {
 
-std::deque<Msg> gQueue;
+// Input as it waits: a key is addressed only when taken (toFocus), a mouse message
+// keeps the window it arrived at.
+struct InputMsg {
+    Msg msg;
+    bool toFocus;
+};
+
+std::deque<Msg> gPosted;
+std::deque<InputMsg> gInput;
+// Layer modal loops running now: input waits until they have ended.
+int gModalDepth = 0;
 bool gQuitPosted = false;
 int gQuitCode = 0;
 
@@ -145,48 +156,84 @@ uint32_t CharacterOfKey(uintptr_t key, intptr_t keyData) {
     }
 }
 
+Msg Addressed(const InputMsg& input) {
+    Msg msg = input.msg;
+    if (input.toFocus) msg.hwnd = KeyTargetNow(input.msg.hwnd);
+    return msg;
+}
+
+// The message as a match sees it: a key not yet addressed has no window.
+Msg AsWaiting(const InputMsg& input) {
+    Msg msg = input.msg;
+    if (input.toFocus) msg.hwnd = nullptr;
+    return msg;
+}
+
 }  // namespace
 
 void detail::Enqueue(const Msg& msg) {
-    gQueue.push_back(msg);
+    gPosted.push_back(msg);
     RequestService();
 }
 
 void detail::EnqueueFront(const Msg& msg) {
-    gQueue.push_front(msg);
+    gPosted.push_front(msg);
+    RequestService();
+}
+
+void detail::EnqueueInput(const Msg& msg) {
+    gInput.push_back(InputMsg{msg, false});
+    RequestService();
+}
+
+void detail::EnqueueKey(const Msg& msg) {
+    gInput.push_back(InputMsg{msg, true});
     RequestService();
 }
 
 void detail::EnqueueMouseMove(const Msg& msg) {
-    if (!gQueue.empty() && gQueue.back().message == WM_MOUSEMOVE && gQueue.back().hwnd == msg.hwnd) {
-        gQueue.back() = msg;
+    if (!gInput.empty() && !gInput.back().toFocus && gInput.back().msg.message == WM_MOUSEMOVE &&
+        gInput.back().msg.hwnd == msg.hwnd) {
+        gInput.back().msg = msg;
     } else {
-        gQueue.push_back(msg);
+        gInput.push_back(InputMsg{msg, false});
     }
     RequestService();
 }
 
 bool detail::IsQueued(Hwnd hwnd, uint32_t message, uintptr_t wParam) {
-    for (const Msg& m : gQueue) {
-        if (m.hwnd == hwnd && m.message == message && m.wParam == wParam) return true;
-    }
-    return false;
+    return std::any_of(gPosted.begin(), gPosted.end(),
+                       [&](const Msg& m) { return m.hwnd == hwnd && m.message == message && m.wParam == wParam; }) ||
+           std::any_of(gInput.begin(), gInput.end(), [&](const InputMsg& input) {
+               Msg m = Addressed(input);
+               return m.hwnd == hwnd && m.message == message && m.wParam == wParam;
+           });
 }
 
 void detail::RemoveQueued(const std::function<bool(const Msg&)>& match) {
-    std::erase_if(gQueue, match);
+    std::erase_if(gPosted, match);
+    std::erase_if(gInput, [&match](const InputMsg& input) { return match(AsWaiting(input)); });
 }
 
 int detail::CountQueued(Hwnd hwnd, uint32_t message) {
-    int n = 0;
-    for (const Msg& m : gQueue) n += (m.hwnd == hwnd && m.message == message) ? 1 : 0;
-    return n;
+    auto count = std::count_if(gPosted.begin(), gPosted.end(),
+                               [&](const Msg& m) { return m.hwnd == hwnd && m.message == message; });
+    count += std::count_if(gInput.begin(), gInput.end(), [&](const InputMsg& input) {
+        Msg m = Addressed(input);
+        return m.hwnd == hwnd && m.message == message;
+    });
+    return static_cast<int>(count);
 }
 
 bool detail::TakeQueued(Msg* msg, bool remove) {
-    if (gQueue.empty()) return false;
-    *msg = gQueue.front();
-    if (remove) gQueue.pop_front();
+    if (!gPosted.empty()) {
+        *msg = gPosted.front();
+        if (remove) gPosted.pop_front();
+        return true;
+    }
+    if (gInput.empty() || gModalDepth > 0) return false;
+    *msg = Addressed(gInput.front());
+    if (remove) gInput.pop_front();
     return true;
 }
 
@@ -207,10 +254,15 @@ void detail::RequestService() {
 
 // Whatever waits already is served from the modal loop.
 ModalScope::ModalScope() {
+    ++gModalDepth;
     RequestService();
 }
 
-ModalScope::~ModalScope() = default;
+// Input that waited for the modal loop is served by the loop that goes on.
+ModalScope::~ModalScope() {
+    --gModalDepth;
+    if (!gInput.empty()) RequestService();
+}
 
 int GetMessage(Msg* msg, Hwnd, uint32_t, uint32_t) {
     if (msg == nullptr) return -1;

@@ -103,7 +103,7 @@ bool QueueMouse(Window* control, const QMouseEvent* mouse) {
     if (message == WM_MOUSEMOVE) {
         EnqueueMouseMove(msg);
     } else {
-        Enqueue(msg);
+        EnqueueInput(msg);
     }
     return true;
 }
@@ -112,7 +112,7 @@ bool QueueMouse(Window* control, const QMouseEvent* mouse) {
 // -1 when the keyboard asked for the menu.
 void QueueContextMenu(Window* control, const QContextMenuEvent* context) {
     intptr_t where = context->reason() == QContextMenuEvent::Keyboard ? -1 : PackPosition(context->globalPos());
-    Enqueue(Msg{control->handle, WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(control->handle), where});
+    EnqueueInput(Msg{control->handle, WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(control->handle), where});
 }
 
 // As the window system gives a press the focus: to the control when it takes the

@@ -116,7 +116,7 @@ protected:
 private:
     void Post(uint32_t message, QMouseEvent* event) {
         QPoint p = event->position().toPoint();
-        Enqueue(Msg{handle_, message, MouseKeyFlags(event->buttons(), event->modifiers()), MousePosition(p)});
+        EnqueueInput(Msg{handle_, message, MouseKeyFlags(event->buttons(), event->modifiers()), MousePosition(p)});
     }
 
     // The record is looked up at every event: after DestroyWindow it is gone while

@@ -24,12 +24,12 @@ protected:
         TypeText(text);
         EXPECT_TRUE(RunLoopUntil([&] { return gEditBox && TextOf(gEditBox).ends_with(text); }));
     }
-    // Enter or Esc typed into the open box: the box goes, and with it the key's
-    // release, which was addressed to it.
+    // Enter or Esc typed into the open box: the press closes the box, and the release
+    // goes to the main window, which has the focus again.
     static void PressInBox(uint32_t vk, uint32_t character) {
         ASSERT_NE(gEditBox, nullptr);
-        plat::SimulateKeyStroke(vk, NO_MODIFIERS, character);
-        EXPECT_TRUE(RunLoopUntil([] { return gEditBox == nullptr; }));
+        Press(vk, NO_MODIFIERS, character);
+        EXPECT_EQ(gEditBox, nullptr);
     }
     static void PutCursorAt(int col, int row) {
         gCursorCol = gAnchorCol = col;
@@ -111,6 +111,32 @@ TEST_F(CellEntry, CtrlEOpensTheBoxOnTheGridPagesOnly) {
     PressCtrl('E');
     EXPECT_EQ(gEditBoxOpen, 0);
     EXPECT_EQ(gEditBox, nullptr);
+}
+
+// Keys that all came while the loop was busy (an upload's pauses) and are handled
+// one after another: a digit opens the box, which takes the keys behind it; Enter
+// closes it, and the keys behind that are commands again. "-" is typed into a box
+// opened by Delete, where it is no accelerator.
+TEST_F(CellEntry, AQueuedBurstFillsEachCellAsTheKeysBeforeItLeftTheFocus) {
+    SwitchPage(PAGE_FUEL_CORRECTION);
+    PutCursorAt(0, 5);
+    for (int col = 0; col < 20; col++) gFMap[5 * 20 + col] = 7;
+    struct Stroke {
+        uint32_t vk;
+        uint32_t character;
+    };
+    const Stroke kEnter{plat::VK_RETURN, '\r'}, kRight{plat::VK_RIGHT, 0};
+    const Stroke burst[] = {{'1', '1'}, {'2', '2'}, kEnter, kRight,
+                            {'3', '3'}, {'4', '4'}, kEnter, kRight,
+                            {plat::VK_DELETE, 0}, {plat::VK_OEM_BASE + '-', '-'}, {'5', '5'}, kEnter, kRight,
+                            {'6', '6'}, kEnter, kRight};
+    for (const Stroke& s : burst) plat::SimulateKeyStroke(s.vk, NO_MODIFIERS, s.character);
+    EXPECT_TRUE(RunLoopUntil([] { return gCursorCol == 4 && gEditBoxOpen == 0; }));
+    plat::PumpMessages();
+    const int16_t expected[] = {12, 34, -5, 6, 7, 7};
+    for (int col = 0; col < 6; col++) EXPECT_EQ(gFMap[5 * 20 + col], expected[col]) << "column " << col;
+    EXPECT_EQ(gEditBoxOpen, 0);
+    EXPECT_EQ(plat::GetFocus(), gMainWindow);
 }
 
 // A digit where no grid is shown opens nothing and is dropped: the next box opens

@@ -3,7 +3,10 @@
 // with the focus; a key posted to an edit types its character.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/accelerators.h"
+#include "platform/ui/dialogs.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "window_fixture.h"
@@ -145,6 +148,75 @@ TEST_F(Keyboard, AKeyPostedToAnEditTypesItsCharacter) {
     PostMessage(edit_, key.message, key.wParam, key.lParam);
     RunLoop(nullptr);
     EXPECT_EQ(EditText(), "75");
+}
+
+// Input that all came while the loop was busy is taken key by key: each key goes to
+// the window that has the focus when it is taken, as the keys and clicks before it
+// left it. Here Enter moves the focus to the first edit, a click to the second.
+TEST_F(Keyboard, EachKeyGoesToTheFocusThatTheInputBeforeItLeft) {
+    Hwnd second = Child("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 40, 120, 20);
+    PumpMessages();
+    Handle([this](const Msg& m, intptr_t*) {
+        if (m.hwnd != main_ || m.message != WM_KEYDOWN || m.wParam != VK_RETURN) return false;
+        SetFocus(edit_);
+        return true;
+    });
+    SetFocus(main_);
+    SimulateKeyStroke(VK_RETURN, 0, '\r');
+    SimulateKeyStroke('1', 0, '1');
+    SimulateKeyStroke('2', 0, '2');
+    SimulateClick(second, 5, 5);
+    SimulateKeyStroke('3', 0, '3');
+    RunLoop(nullptr);
+    EXPECT_EQ(EditText(), "12");
+    char text[16];
+    GetWindowText(second, text, sizeof text);
+    EXPECT_STREQ(text, "3");
+    EXPECT_EQ(Count(main_, WM_KEYDOWN), 1) << "only Enter reached the main window";
+}
+
+// A message posted while input waits is taken before that input, as the window
+// system's queue gives them: the key passed on to the edit (the cell box's pending
+// key) is typed before the keys that came after it.
+TEST_F(Keyboard, AMessagePostedWhileInputWaitsIsTakenBeforeIt) {
+    Handle([this](const Msg& m, intptr_t*) {
+        if (m.hwnd != main_ || m.message != WM_KEYDOWN || m.wParam != '1') return false;
+        SetFocus(edit_);
+        PostMessage(edit_, m.message, m.wParam, m.lParam);
+        return true;
+    });
+    SetFocus(main_);
+    SimulateKeyStroke('1', 0, '1');
+    SimulateKeyStroke('2', 0, '2');
+    SimulateKeyStroke('3', 0, '3');
+    RunLoop(nullptr);
+    EXPECT_EQ(EditText(), "123");
+}
+
+// Input that waited when a message box opened is not taken inside it: it goes to the
+// focus once the box has ended, the main window, which its activation gave the focus.
+TEST_F(Keyboard, InputWaitsWhileAMessageBoxIsOpen) {
+    std::string textInsideBox = "not seen";
+    Handle([&](const Msg& m, intptr_t*) {
+        if (m.hwnd != main_) return false;
+        if (m.message == WM_APP) {
+            SetTimer(main_, 9, 50, nullptr);
+            MessageBox(main_, "text", "Error", MB_OK);
+            return true;
+        }
+        if (m.message != WM_TIMER || m.wParam != 9) return false;
+        KillTimer(main_, 9);
+        textInsideBox = EditText();
+        CloseActiveModal(IDOK);
+        return true;
+    });
+    SetFocus(edit_);
+    SimulateKeyStroke('4', 0, '4');
+    PostMessage(main_, WM_APP, 0, 0);
+    RunLoop(nullptr);
+    EXPECT_EQ(textInsideBox, "");
+    EXPECT_EQ(EditText(), "");
+    EXPECT_EQ(Count(main_, WM_KEYDOWN), 1) << "the window activated again after the box has the focus";
 }
 
 TEST_F(Keyboard, AHeldKeyRepeatsAsMoreKeyDownsWithoutKeyUpsBetween) {
