@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/page_switching.h"
@@ -193,6 +194,64 @@ TEST_F(ProgramWithUnit, AnEditedCellReachesTheUnitWithinAboutASecond) {
     int16_t cell;
     std::memcpy(&cell, image.data() + 200, 2);
     EXPECT_EQ(cell, edit);
+}
+
+// A row of 20 cells typed on "Fuel Correction" as a tuner types it (value, Enter,
+// Right) at 8 keys a second, while the link polls and uploads the changed map about
+// once a second: the keys that come during an upload's pauses wait, and each then
+// reaches the cell it was typed for. The unit gets the row.
+TEST_F(ProgramWithUnit, ARowTypedWhileTheLinkUploadsReachesEveryCell) {
+    LoadAcceleratorTables(&gProgramResources);
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
+    SwitchPage(PAGE_FUEL_CORRECTION);
+    constexpr int kRow = 8;
+    struct Stroke {
+        uint32_t vk;
+        uint32_t character;
+    };
+    std::vector<Stroke> strokes;
+    for (int col = 0; col < 20; col++) {
+        for (char digit : std::to_string(11 + col)) strokes.push_back({static_cast<uint32_t>(digit), static_cast<uint32_t>(digit)});
+        strokes.push_back({plat::VK_RETURN, '\r'});
+        strokes.push_back({plat::VK_RIGHT, 0});
+    }
+    auto rowTyped = [] {
+        for (int col = 0; col < 20; col++)
+            if (gFMap[kRow * 20 + col] != 11 + col) return false;
+        return true;
+    };
+    int uploads = 0;
+    UntilConnectedThroughout([&] {
+        for (int col = 0; col < 20; col++) gFMap[kRow * 20 + col] = 0;
+        gCursorCol = gAnchorCol = 0;
+        gCursorRow = gAnchorRow = kRow;
+        Quiet(*unit_);
+        Clock::time_point start = Clock::now();
+        size_t typed = 0;
+        // Each key at its time; those whose time came while the loop was held by an
+        // upload come together once it goes on.
+        RunLoopUntil(
+            [&] {
+                for (; typed < strokes.size() && MsSince(start) >= 125.0 * static_cast<double>(typed); typed++)
+                    plat::SimulateKeyStroke(strokes[typed].vk, 0, strokes[typed].character);
+                return gLinkIdle == 1 || (typed == strokes.size() && gEditBoxOpen == 0 && gCursorCol == 19 && rowTyped());
+            },
+            12 * EVENT_DEADLINE_MS);
+        uploads = CountCommand(Quiet(*unit_), CMD_WRITE_FMAP);
+        return StillConnected();
+    });
+    for (int col = 0; col < 20; col++) EXPECT_EQ(gFMap[kRow * 20 + col], 11 + col) << "column " << col;
+    EXPECT_GE(uploads, 2) << "the map went up while the row was typed";
+    // The last edits reach the unit with the next upload.
+    EXPECT_TRUE(RunLoopUntil([&] {
+        std::vector<uint8_t> image = unit_->BlockImage(unitsim::BLOCK_FMAP);
+        for (int col = 0; col < 20; col++) {
+            int16_t word;
+            std::memcpy(&word, image.data() + 2 * (kRow * 20 + col), 2);
+            if (word != FuelCellToWire(static_cast<int16_t>(11 + col))) return false;
+        }
+        return true;
+    }, 4 * EVENT_DEADLINE_MS));
 }
 
 TEST_F(ProgramWithUnit, NothingIsUploadedWhileAutomapping) {
