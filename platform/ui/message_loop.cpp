@@ -233,7 +233,9 @@ bool detail::TakeQueued(Msg* msg, bool remove) {
     }
     if (gInput.empty() || gModalDepth > 0) return false;
     *msg = Addressed(gInput.front());
-    if (remove) gInput.pop_front();
+    if (!remove) return true;
+    gInput.pop_front();
+    ActivateForPress(*msg);
     return true;
 }
 

@@ -169,6 +169,14 @@ bool TakesMouseInput(const Window* window) {
     }
 }
 
+void ActivateForPress(const Msg& msg) {
+    const MouseMessage* m = EventOf(msg.message);
+    if (m == nullptr || (m->type != QEvent::MouseButtonPress && m->type != QEvent::MouseButtonDblClick)) return;
+    Window* top = FromHandle(msg.hwnd);
+    while (top != nullptr && top->parent != nullptr) top = top->parent;
+    if (top != nullptr && top->frame != nullptr && top->kind == Kind::Custom) SendActivation(top, true);
+}
+
 bool RouteMouseEvent(QObject* receiver, QEvent* event) {
     QEvent::Type type = event->type();
     bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||

@@ -144,8 +144,9 @@ protected:
     }
 
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate) SendMessage(handle_, WM_ACTIVATE, WA_ACTIVE, 0);
-        if (event->type() == QEvent::WindowDeactivate) SendMessage(handle_, WM_ACTIVATE, WA_INACTIVE, 0);
+        Window* window = FromHandle(handle_);
+        if (window != nullptr && event->type() == QEvent::WindowActivate) SendActivation(window, true);
+        if (window != nullptr && event->type() == QEvent::WindowDeactivate) SendActivation(window, false);
         return QWidget::event(event);
     }
 
@@ -160,6 +161,12 @@ private:
 };
 
 }  // namespace
+
+void SendActivation(Window* top, bool active) {
+    if (top->activated == active) return;
+    top->activated = active;
+    SendMessage(top->handle, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+}
 
 QWidget* CreateSurfaceWidget(Window* window, QWidget* parent) {
     return new SurfaceWidget(window, parent);

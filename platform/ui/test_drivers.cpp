@@ -205,6 +205,16 @@ void SimulateActivation(bool active) {
     });
 }
 
+void SimulateWindowActivation(Hwnd hwnd, bool active) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr || window->frame == nullptr) return;
+    QPointer<QWidget> frame = window->frame;
+    Queue([frame, active] {
+        QEvent event(active ? QEvent::WindowActivate : QEvent::WindowDeactivate);
+        if (frame != nullptr) QCoreApplication::sendEvent(frame, &event);
+    });
+}
+
 void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character) {
     SimulateKey(virtualKey, modifiers, character, true);
     SimulateKey(virtualKey, modifiers, character, false);

@@ -39,6 +39,9 @@ namespace plat {
 void SimulateKey(uint32_t virtualKey, uintptr_t modifiers, uint32_t character, bool press, bool autorepeat = false);
 // The program losing (false) or getting back (true) the window system's focus.
 void SimulateActivation(bool active);
+// The window system activating (true) or deactivating a top-level window, which may
+// come after input that was already under way.
+void SimulateWindowActivation(Hwnd window, bool active);
 // A press and its release.
 void SimulateKeyStroke(uint32_t virtualKey, uintptr_t modifiers, uint32_t character);
 // message: WM_LBUTTONDOWN/UP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE;

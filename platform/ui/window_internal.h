@@ -72,6 +72,8 @@ struct Window {
     intptr_t dialogResult = 0;
     bool dialogEnded = false;
     bool destroyed = false;
+    // A top-level window: the program was last told (WM_ACTIVATE) that it is active.
+    bool activated = false;
 };
 
 // The record a handle names, or null when it names no window (any more).
@@ -106,6 +108,16 @@ QWidget* NewStaticText(Window* window, const char* text, QWidget* parent);
 void SetStaticText(Window* window, const std::string& text);
 void SetStaticFont(Window* window, FontImpl* font);
 QRect TakeStaticChange(Window* window);
+// Tells a top-level window's procedure that it is now active or inactive, once per
+// change: the window system's activation and a press that activated it first both
+// come here (surface_widget.cpp).
+void SendActivation(Window* top, bool active);
+// A press taken from the queue into a top-level window the program has not been told
+// is active activates it first, as the window system does before it delivers the
+// press: the focus goes to the window, and the press may then move it to a control.
+// The window system's own activation may come only after the press; it is not sent
+// again (mouse_routing.cpp).
+void ActivateForPress(const Msg& msg);
 // A control's notification (BN_CLICKED) to its parent.
 void NotifyParent(Window* window, uint16_t code);
 

@@ -175,6 +175,24 @@ TEST_F(Keyboard, EachKeyGoesToTheFocusThatTheInputBeforeItLeft) {
     EXPECT_EQ(Count(main_, WM_KEYDOWN), 1) << "only Enter reached the main window";
 }
 
+// A click into a window that is not active yet activates it before the press lands,
+// as the window system does, however late the window system's own activation
+// comes: the edit clicked keeps the focus and gets the keys typed after the click.
+TEST_F(Keyboard, TheFirstClickIntoAnInactiveWindowLeavesTheFocusOnWhatItClicked) {
+    SimulateWindowActivation(main_, false);
+    PumpMessages();
+    ClearSeen();
+    SimulateClick(edit_, 5, 5);
+    PumpMessages();
+    EXPECT_EQ(Count(main_, WM_ACTIVATE), 1) << "activated by the press";
+    SimulateWindowActivation(main_, true);
+    SimulateKeyStroke('8', 0, '8');
+    RunLoop(nullptr);
+    EXPECT_EQ(Count(main_, WM_ACTIVATE), 1) << "the window system's activation is not told again";
+    EXPECT_EQ(GetFocus(), edit_);
+    EXPECT_EQ(EditText(), "8");
+}
+
 // A message posted while input waits is taken before that input, as the window
 // system's queue gives them: the key passed on to the edit (the cell box's pending
 // key) is typed before the keys that came after it.
