@@ -58,6 +58,7 @@ struct Setup {
     const char* link = nullptr;
     bool verbose = false;
     bool versionGiven = false;
+    bool help = false;
 };
 
 // Where every pseudo-terminal's device end lives: a link there is one of ours, left
@@ -101,32 +102,52 @@ bool ParseHexBytes(const char* text, std::vector<uint8_t>* bytes) {
     return true;
 }
 
-// One option with its value; false when the option or its value is not understood.
-bool TakeValueOption(const char* name, const char* value, Setup* setup) {
-    unitsim::Options& o = setup->options;
-    auto is = [name](const char* option) { return std::strcmp(name, option) == 0; };
-    if (is("--signature")) return ParseSignature(value, &o.identity);
-    if (is("--serial")) return ParseSerial(value, &o.identity);
-    if (is("--hw")) return ParseByte(value, 10, &o.identity.hwVersion);
-    if (is("--sw")) return setup->versionGiven = ParseByte(value, 10, &o.identity.swVersion);
-    if (is("--firmware")) return unitsim::FirmwareByName(value, &o.firmware);
-    if (is("--noise")) return ParseHexBytes(value, &o.faults.noise);
-    if (is("--only-command")) return ParseByte(value, 16, &o.faults.onlyCommand);
-    if (is("--stream-interval")) return ParseNumber(value, 10, 0, 10000000, &o.streamIntervalUs);
-    if (is("--cut")) return ParseNumber(value, 10, 0, 100000, &o.faults.cutAfter);
-    if (is("--delay")) return ParseNumber(value, 10, 0, 100000, &o.faults.delayMs);
-    if (is("--refuse")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseStatus);
-    if (is("--refuse-block")) return ParseNumber(value, 10, 0, 61, &o.faults.refuseBlock);
-    if (is("--refuse-times")) return ParseNumber(value, 10, 0, 1000000, &o.faults.refuseBlockTimes);
-    if (is("--stream-stop")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.streamStopAfter);
-    if (is("--unplug-after")) return ParseNumber(value, 10, 0, 1000000000, &o.faults.unplugAfter);
-    if (is("--link")) {
-        setup->link = value;
-        return value[0] != 0;
-    }
-    if (!is("--profile")) return false;
-    setup->profile = value;
-    return true;
+// The options that take a value: each reads its value into the setup, false when
+// the value is not one it takes, as its text says.
+struct ValueOption {
+    const char* name;
+    const char* expected;
+    bool (*take)(const char* value, Setup* setup);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--signature", "three characters",
+     [](const char* v, Setup* s) { return ParseSignature(v, &s->options.identity); }},
+    {"--serial", "14 digits", [](const char* v, Setup* s) { return ParseSerial(v, &s->options.identity); }},
+    {"--hw", "a number from 0 to 255",
+     [](const char* v, Setup* s) { return ParseByte(v, 10, &s->options.identity.hwVersion); }},
+    {"--sw", "a number from 0 to 255",
+     [](const char* v, Setup* s) { return s->versionGiven = ParseByte(v, 10, &s->options.identity.swVersion); }},
+    {"--firmware", "6.01, 5.03, 4.03, 3.01 or 2.06",
+     [](const char* v, Setup* s) { return unitsim::FirmwareByName(v, &s->options.firmware); }},
+    {"--noise", "pairs of hexadecimal digits, e.g. 00ff13",
+     [](const char* v, Setup* s) { return ParseHexBytes(v, &s->options.faults.noise); }},
+    {"--only-command", "a hexadecimal number from 00 to ff",
+     [](const char* v, Setup* s) { return ParseByte(v, 16, &s->options.faults.onlyCommand); }},
+    {"--stream-interval", "a number from 0 to 10000000",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 10000000, &s->options.streamIntervalUs); }},
+    {"--cut", "a number from 0 to 100000",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 100000, &s->options.faults.cutAfter); }},
+    {"--delay", "a number from 0 to 100000",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 100000, &s->options.faults.delayMs); }},
+    {"--refuse", "a number from 0 to 1000000",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 1000000, &s->options.faults.refuseStatus); }},
+    {"--refuse-block", "a number from 0 to 61",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 61, &s->options.faults.refuseBlock); }},
+    {"--refuse-times", "a number from 0 to 1000000",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 1000000, &s->options.faults.refuseBlockTimes); }},
+    {"--stream-stop", "a number from 0 to 1000000000",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 1000000000, &s->options.faults.streamStopAfter); }},
+    {"--unplug-after", "a number from 0 to 1000000000",
+     [](const char* v, Setup* s) { return ParseNumber(v, 10, 0, 1000000000, &s->options.faults.unplugAfter); }},
+    {"--link", "a path", [](const char* v, Setup* s) { return (s->link = v)[0] != 0; }},
+    {"--profile", "a file", [](const char* v, Setup* s) { return (s->profile = v)[0] != 0; }},
+};
+
+const ValueOption* FindValueOption(const char* name) {
+    for (const ValueOption& option : kValueOptions)
+        if (!std::strcmp(option.name, name)) return &option;
+    return nullptr;
 }
 
 bool TakeFlagOption(const char* name, Setup* setup) {
@@ -139,19 +160,31 @@ bool TakeFlagOption(const char* name, Setup* setup) {
     return flag || !std::strcmp(name, "--no-pace");
 }
 
+// Says on standard error what is wrong with an option; false when one is.
 bool ParseArguments(int argc, char** argv, Setup* setup) {
     setup->options.pace = true;
     setup->options.faults.refuseBlockTimes = 1;  // no block is refused until one is named
     for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return false;
-        if (TakeFlagOption(argv[i], setup)) continue;
-        if (i + 1 < argc && TakeValueOption(argv[i], argv[i + 1], setup)) {
-            i++;
-            continue;
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            setup->help = true;
+            return false;
         }
-        const char* hint = i + 1 < argc ? "" : " (missing value?)";
-        std::fprintf(stderr, "tarnwick-unit-sim: cannot use option '%s'%s\n", argv[i], hint);
-        return false;
+        if (TakeFlagOption(argv[i], setup)) continue;
+        const ValueOption* option = FindValueOption(argv[i]);
+        if (option == nullptr) {
+            std::fprintf(stderr, "tarnwick-unit-sim: unknown option '%s'\n", argv[i]);
+            return false;
+        }
+        if (i + 1 == argc) {
+            std::fprintf(stderr, "tarnwick-unit-sim: option %s needs a value: %s\n", argv[i], option->expected);
+            return false;
+        }
+        if (!option->take(argv[i + 1], setup)) {
+            std::fprintf(stderr, "tarnwick-unit-sim: bad value '%s' for %s: expected %s\n", argv[i + 1], argv[i],
+                         option->expected);
+            return false;
+        }
+        i++;
     }
     if (!setup->versionGiven && setup->options.firmware != unitsim::FIRMWARE_601)
         setup->options.identity.swVersion = unitsim::FirmwareVersion(setup->options.firmware);
@@ -226,9 +259,9 @@ void PrintRequests(unitsim::UnitSim* sim) {
 int main(int argc, char** argv) {
     Setup setup;
     if (!ParseArguments(argc, argv, &setup)) {
-        bool help = argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"));
-        std::fputs(kUsage, help ? stdout : stderr);
-        return help ? 0 : 2;
+        if (setup.help) std::fputs(kUsage, stdout);
+        if (!setup.help) std::fputs("tarnwick-unit-sim: --help lists the options\n", stderr);
+        return setup.help ? 0 : 2;
     }
     unitsim::UnitSim sim(setup.options);
     if (setup.profile && !LoadProfileImages(setup.profile, &sim)) return 1;

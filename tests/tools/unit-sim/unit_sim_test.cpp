@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,26 @@ protected:
         argv.push_back(nullptr);
         ASSERT_EQ(posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&files);
+    }
+    // Runs it with these options alone until it ends; gives the exit status and what
+    // it wrote on standard error.
+    int RunToEnd(std::vector<std::string> options, std::string* errors) {
+        std::string errorFile = dir_.File("stderr.txt");
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string program = TARNWICK_UNIT_SIM;
+        options.insert(options.begin(), program);
+        std::vector<char*> argv;
+        for (std::string& arg : options) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        int status = WaitForExit();
+        std::ifstream in(errorFile);
+        errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return status;
     }
     // The exit status once it has ended; -1 when it would not.
     int WaitForExit() {
@@ -170,6 +192,28 @@ TEST_F(UnitSimExecutable, FirmwareOptionPlaysTheEarlierUnits) {
         EXPECT_EQ(gPacketBuffer[19], 0) << "its high byte";
         ClosePort();
         EXPECT_EQ(Stop(), 0);
+    }
+}
+
+// An option it does not know, one without its value and a value it cannot take are
+// each named for what they are, and it ends with status 2 before it opens anything.
+TEST_F(UnitSimExecutable, EachWrongOptionIsNamedForWhatIsWrong) {
+    const struct {
+        std::vector<std::string> options;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--pattern", "--delay"}, "option --delay needs a value: a number from 0 to 100000"},
+        {{"--delay", "soon"}, "bad value 'soon' for --delay: expected a number from 0 to 100000"},
+        {{"--firmware", "9.99"}, "bad value '9.99' for --firmware: expected 6.01, 5.03, 4.03, 3.01 or 2.06"},
+        {{"--serial", "123"}, "bad value '123' for --serial: expected 14 digits"},
+        {{"--hw", "256"}, "bad value '256' for --hw: expected a number from 0 to 255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string errors;
+        EXPECT_EQ(RunToEnd(c.options, &errors), 2);
+        EXPECT_EQ(errors, std::string("tarnwick-unit-sim: ") + c.says + "\ntarnwick-unit-sim: --help lists the options\n");
     }
 }
 
