@@ -2,15 +2,21 @@
 // procedure, timers and the asynchronous Enter key.
 //
 // Contract:
-// - One queue holds every message of every window: posted messages, keyboard and
-//   mouse input and timer messages, in the order they arose. GetMessage waits for the
-//   next one; when none is waiting it gives WM_PAINT for the first window (in creation
+// - The queue holds every message of every window in two parts: posted messages
+//   (PostMessage, timer messages, TranslateMessage's characters) in the order they
+//   arose, and keyboard and mouse input in the order it arrived. GetMessage takes a
+//   posted message before any input, as the original platform's queue does, so a
+//   message a handler posts comes before the input that waited behind the one it
+//   handled; when neither waits it gives WM_PAINT for the first window (in creation
 //   order) that is visible and invalid; after the queue ran empty following
 //   PostQuitMessage(code) it gives WM_QUIT with wParam = code and returns 0, otherwise
 //   1. PeekMessage is the same without waiting; it gives 0 when nothing is there.
 // - Keys reach the program's loop before any window sees them: a key pressed in a
-//   top-level window of the program is queued as WM_KEYDOWN / WM_KEYUP addressed to
-//   the window with the focus (the top-level window when no window of it has one).
+//   top-level window of the program is queued as WM_KEYDOWN / WM_KEYUP unaddressed,
+//   and is addressed when it is taken to the window that has the focus then (the
+//   top-level window when no window of it has one), after every message before it
+//   was handled: a key that opens the cell box or moves the focus sends the keys
+//   behind it to the new focus, however long they waited.
 //   Every autorepeat is another WM_KEYDOWN with KEYDATA_REPEAT. WM_CHAR arises only
 //   from TranslateMessage, which queues it to be the next message. DispatchMessage
 //   hands a key message for a standard control to that control, which acts on it as
@@ -29,7 +35,10 @@
 //   it) and WM_CONTEXTMENU; DispatchMessage hands it to the control, which acts on it
 //   then (takes the focus, presses, toggles, drops its list, places the caret). So
 //   every key and click reaches its window in the order it arrived, however long
-//   the loop was held. While a pop-up is open (a dropped list, a menu) a click that
+//   the loop was held. A press taken into a top-level window the program has not
+//   been told is active (WM_ACTIVATE) activates it first, as the window system does
+//   before it delivers a click, and that activation is not told again when the
+//   window system's own comes later. While a pop-up is open (a dropped list, a menu) a click that
 //   waited in the queue lands outside it: its press closes the pop-up and the rest
 //   of that click is dropped. A control passes on nothing to its parent. Input on
 //   the menu bar, and the wheel, go straight to where they point.
@@ -37,8 +46,10 @@
 //   queues the message and returns at once. A handle that names no window gets
 //   nothing: SendMessage gives 0, PostMessage 0, DispatchMessage 0.
 // - Modal loops (message boxes, dialogs, file dialogs, pop-up menus, and any menu or
-//   context menu a control runs) keep dispatching queued messages, timer messages and
-//   paints, with TranslateMessage but without accelerators.
+//   context menu a control runs) keep dispatching posted messages, timer messages and
+//   paints, with TranslateMessage but without accelerators. Input that waited when a
+//   message box, dialog, file dialog or pop-up menu of the layer opened waits until it
+//   has ended: a key typed for the page never answers a box it was not typed for.
 // - SetTimer(hwnd, id, ms) starts the window's timer id, or restarts it with the new
 //   period; it gives id. Every ms milliseconds it queues WM_TIMER (wParam id), but
 //   never a second one while one is still waiting: after a blocking step there is one
