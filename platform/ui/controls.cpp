@@ -403,7 +403,9 @@ QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent) 
     return widget;
 }
 
-intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t ControlWindowProc(Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Window* window = FromHandle(hwnd);
+    if (window == nullptr) return 0;
     switch (message) {
     case WM_SETTEXT: SetText(window, reinterpret_cast<const char*>(lParam)); return 1;
     case WM_GETTEXT: return CopyText(TextOf(window), wParam, lParam);

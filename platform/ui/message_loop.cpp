@@ -305,8 +305,7 @@ void PostQuitMessage(int exitCode) {
 intptr_t SendMessage(Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     Window* window = FromHandle(hwnd);
     if (window == nullptr) return 0;
-    if (window->proc != nullptr) return window->proc(hwnd, message, wParam, lParam);
-    return ControlProc(window, message, wParam, lParam);
+    return window->proc != nullptr ? window->proc(hwnd, message, wParam, lParam) : 0;
 }
 
 int PostMessage(Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -174,7 +174,7 @@ Hwnd CreateWindow(const char* className, const char* windowName, uint32_t style,
     if (cls == nullptr && !ControlKindFor(className, style, &kind)) return nullptr;
     Window* window = NewWindowRecord(kind);
     window->cls = cls;
-    window->proc = cls != nullptr ? cls->data.proc : nullptr;
+    window->proc = cls != nullptr ? cls->data.proc : ControlWindowProc;
     window->style = style;
     window->parent = parentWindow;
     if (parentWindow != nullptr) window->id = static_cast<int>(reinterpret_cast<uintptr_t>(menu));

@@ -99,7 +99,9 @@ void SetClientSize(Window* window, int width, int height);
 // Standard controls.
 bool ControlKindFor(const char* className, uint32_t style, Kind* kind);
 QWidget* CreateControlWidget(Window* window, const char* text, QWidget* parent);
-intptr_t ControlProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The window procedure of every standard control, as the window system's own
+// control classes have one.
+intptr_t ControlWindowProc(Hwnd hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Static texts, every static but an icon (static_text.cpp). A new text or font is
 // drawn into the static at once; the area that changed on the screen is kept until
 // taken, to be repainted then.
