@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "app/services/status_lines.h"
 #include "app/services/ui_hooks.h"
 #include "link/serial_port.h"
 #include "model/conversions.h"
+#include "model/input_file.h"
 #include "platform/system/system.h"
 
 namespace {
@@ -32,16 +31,20 @@ int Refuse(char* problem, int size, const char* path, const char* what, const ch
     return -1;
 }
 
-// 1 when path names a regular file (or a link to one); else the refusal. Nothing is
-// opened before that is known, so a FIFO or a device is never waited on.
-int CheckRegularFile(const char* path, char* problem, int size) {
-    std::error_code error;
-    std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_regular_file(status)) return 1;
-    if (std::filesystem::is_directory(status)) return Refuse(problem, size, path, "is a folder");
-    if (status.type() == std::filesystem::file_type::not_found) return Refuse(problem, size, path, "does not exist");
-    if (error) return Refuse(problem, size, path, "cannot be read: ", error.message().c_str());
-    return Refuse(problem, size, path, "is not a regular file");
+// The file opened for reading, or nullptr with the refusal. Nothing is opened before
+// it is known to be a regular file (or a link to one), so a FIFO or a device is never
+// waited on.
+std::FILE* OpenFirmwareFile(const char* path, char* problem, int size) {
+    InputProblem kind = INPUT_READABLE;
+    std::FILE* file = OpenInputFile(path, &kind);
+    switch (kind) {
+    case INPUT_READABLE: return file;
+    case INPUT_FOLDER: Refuse(problem, size, path, "is a folder"); break;
+    case INPUT_MISSING: Refuse(problem, size, path, "does not exist"); break;
+    case INPUT_NOT_REGULAR: Refuse(problem, size, path, "is not a regular file"); break;
+    case INPUT_UNREADABLE: Refuse(problem, size, path, "cannot be read: ", LastReadReason()); break;
+    }
+    return nullptr;
 }
 
 int ReadOpenFile(std::FILE* file, const char* path, char* problem, int size) {
@@ -104,9 +107,8 @@ void SendUpdate(int blocks) {
 }  // namespace
 
 int ReadFirmwareFile(const char* path, char* problem, int size) {
-    if (CheckRegularFile(path, problem, size) < 0) return -1;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return Refuse(problem, size, path, "cannot be read: ", std::strerror(errno));
+    std::FILE* file = OpenFirmwareFile(path, problem, size);
+    if (!file) return -1;
     int n = ReadOpenFile(file, path, problem, size);
     if (n >= 0 && n < FIRMWARE_MIN_SIZE) {
         char detail[96];

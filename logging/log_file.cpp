@@ -99,8 +99,8 @@ void WriteLogRow(std::FILE* file, const char* format, const LogRecord& r) {
 
 }  // namespace
 
-void ReadLogFile(const char* path) {
-    if (!OpenLogWords(path)) return;
+int ReadLogFile(const char* path) {
+    if (!OpenLogWords(path)) return 0;
     gLogCount = 0;
     gLogIsMdl = 0;
     int columns = ReadLogHead();
@@ -109,6 +109,7 @@ void ReadLogFile(const char* path) {
     gLogCount = count;
     LogVersionNow().afterReading(gLogCount);
     CallSwitchPage(PAGE_LOG_VIEWER);
+    return 1;
 }
 
 int WriteLogFile(const char* path) {

@@ -6,10 +6,11 @@
 // Replaces the log with the records of a log text file, smooths them (or derives
 // the channels of releases 3.01 and 2.06 from them), sets
 // gLogIsMdl to 0 and shows the Log Viewer page. A file that cannot be opened, and
-// anything but a regular file (a folder, a device, a FIFO), changes nothing. At
-// most LOG_CAPACITY records are kept: the first ones; the rest of a longer file is
-// not read.
-void ReadLogFile(const char* path);
+// anything but a regular file (a folder, a device, a FIFO), changes nothing and
+// gives 0, with LastReadError (model/input_file.h) saying why; 1 when it was read.
+// At most LOG_CAPACITY records are kept: the first ones; the rest of a longer file
+// is not read.
+int ReadLogFile(const char* path);
 
 // Writes records 0..gLogCount-1 as a log text file of the running release's
 // version with CR LF line ends, safely (model/safe_write.h): when the file cannot be written, the old file

@@ -54,8 +54,8 @@ int ReadMdlRecords() {
 
 }  // namespace
 
-void ReadMdlFile(const char* path) {
-    if (!OpenLogWords(path)) return;
+int ReadMdlFile(const char* path) {
+    if (!OpenLogWords(path)) return 0;
     ShowMdlChannels();
     gLogCount = 0;
     int count = ReadMdlRecords();
@@ -63,4 +63,5 @@ void ReadMdlFile(const char* path) {
     gLogCount = count;
     gLogIsMdl = 1;
     CallSwitchPage(PAGE_LOG_VIEWER);
+    return 1;
 }

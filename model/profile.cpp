@@ -122,9 +122,9 @@ void WriteSection(std::FILE* file, const Section& section) {
 
 }  // namespace
 
-void ReadProfile(const char* path) {
+int ReadProfile(const char* path) {
     InvalidateSentSums();
-    if (!OpenTextReader(&sReader, path)) return;
+    if (!OpenTextReader(&sReader, path)) return 0;
     while (ReadToken(&sReader, sToken, sizeof sToken) != 0) {
         char* colon = std::strchr(sToken, ':');
         if (colon) {
@@ -135,6 +135,7 @@ void ReadProfile(const char* path) {
     }
     CloseTextReader(&sReader);
     FinishProfileRead();
+    return 1;
 }
 
 void WriteIntKey(std::FILE* file, const char* key, int value) {

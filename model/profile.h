@@ -8,8 +8,10 @@
 
 // Reads the file over the model: what it names is replaced, the rest stays. Every
 // block is marked for upload first, also when the file does not open. Only a
-// regular file is read: a folder, a device or a FIFO reads as a missing file.
-void ReadProfile(const char* path);
+// regular file is read: a folder, a device or a FIFO reads as a missing file. 1 when
+// the file was read, whatever it held; 0 when it could not be opened, the model
+// being as it was, with LastReadError (model/input_file.h) saying why.
+int ReadProfile(const char* path);
 
 // Writes the whole model, safely (model/safe_write.h): when the file cannot be
 // written, the old file stays, nothing else changes, LastWriteError says why and 0 is

@@ -2,9 +2,8 @@
 #include "model/text_reader.h"
 
 #include <climits>
-#include <filesystem>
-#include <system_error>
 
+#include "model/input_file.h"
 #include "model/lenient_number.h"
 
 namespace {
@@ -40,8 +39,7 @@ void SkipWhiteSpace(TextReader* reader) {
 }  // namespace
 
 int OpenTextReader(TextReader* reader, const char* path) {
-    std::error_code error;
-    reader->file = std::filesystem::is_regular_file(path, error) ? std::fopen(path, "rb") : nullptr;
+    reader->file = OpenInputFile(path);
     reader->length = 0;
     reader->position = 0;
     return reader->file ? 1 : 0;

@@ -13,9 +13,10 @@ struct TextReader {
     size_t position = 0;
 };
 
-// 1 when the file opened for reading, else 0. Only a regular file (or a link to one)
-// is opened: a folder, a device or a FIFO gives 0 at once, as a missing file does,
-// so no read waits for a writer or goes on without end.
+// 1 when the file opened for reading, else 0 with LastReadError saying why. Only a
+// regular file (or a link to one) is opened (model/input_file.h): a folder, a device
+// or a FIFO gives 0 at once, as a missing file does, so no read waits for a writer or
+// goes on without end.
 int OpenTextReader(TextReader* reader, const char* path);
 void CloseTextReader(TextReader* reader);
 

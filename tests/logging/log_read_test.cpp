@@ -17,7 +17,7 @@ namespace {
 
 class LogRead : public LogTest {
 protected:
-    void Read(const std::string& text) { ReadLogFile(dir.Write("in.log", text).c_str()); }
+    void Read(const std::string& text) { EXPECT_EQ(ReadLogFile(dir.Write("in.log", text).c_str()), 1); }
 };
 
 // The two records of the version fixtures, all fifteen columns.
@@ -179,7 +179,9 @@ TEST_F(LogRead, FileThatCannotBeOpenedChangesNothing) {
         gLogIsMdl = 1;
         gShowAfr = 0;
         gShowSpeed = 1;
-        ReadGuarded(path, [&] { ReadLogFile(path.c_str()); });
+        int read = -1;
+        ReadGuarded(path, [&] { read = ReadLogFile(path.c_str()); });
+        EXPECT_EQ(read, 0) << path;
         EXPECT_EQ(gLogRecords[0].rpm, 777) << path;
         EXPECT_EQ(gLogCount, 123) << path;
         EXPECT_EQ(gLogIsMdl, 1) << path;

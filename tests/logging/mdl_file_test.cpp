@@ -97,7 +97,9 @@ TEST_F(MdlRead, FileThatCannotBeOpenedChangesNothing) {
         gLogIsMdl = 0;
         gShowAfr = 1;
         gShowMafIn = 0;
-        ReadGuarded(path, [&] { ReadMdlFile(path.c_str()); });
+        int read = -1;
+        ReadGuarded(path, [&] { read = ReadMdlFile(path.c_str()); });
+        EXPECT_EQ(read, 0) << path;
         EXPECT_EQ(gLogRecords[0].rpm, 777) << path;
         EXPECT_EQ(gLogCount, 123) << path;
         EXPECT_EQ(gLogIsMdl, 0) << path;

@@ -24,8 +24,9 @@ protected:
         ClearCalibration();
         StoreStartupValues();
     }
-    // Reads a profile of the given text into the current model.
-    void Read(const std::string& text) { ReadProfile(dir.Write("p.crv", text).c_str()); }
+    // Reads a profile of the given text into the current model: every file that
+    // opens is read, whatever it holds.
+    void Read(const std::string& text) { EXPECT_EQ(ReadProfile(dir.Write("p.crv", text).c_str()), 1); }
     TempDir dir;
 };
 
@@ -178,7 +179,9 @@ TEST_F(Profile, MissingFileChangesNothingButTheSentSums) {
         gEMap[7] = 70;
         gHeaderSentSum = 5;
         HeaderBlock before = gHeader;
-        ReadGuarded(path, [&] { ReadProfile(path.c_str()); });
+        int read = -1;
+        ReadGuarded(path, [&] { read = ReadProfile(path.c_str()); });
+        EXPECT_EQ(read, 0) << path;
         EXPECT_EQ(std::memcmp(&before, &gHeader, sizeof before), 0) << path;
         EXPECT_EQ(gEMap[7], 70) << path;
         EXPECT_EQ(gSensors.mafReverse[0], 0) << path;  // not rebuilt
