@@ -25,7 +25,9 @@
 //   dialog is shown, with a hook window whose parent is the dialog's frame window.
 //   On OK the chosen full path is copied into file and the result is 1; on cancel, or
 //   when the path does not fit into maxFile characters with its terminator, file is
-//   left as it was and the result is 0.
+//   left as it was and the result is 0. CommDlgExtendedError then tells the two
+//   apart: FNERR_BUFFERTOOSMALL for the path that did not fit, 0 for a cancel (and
+//   after a dialog that gave 1).
 // - When a message box, dialog or file dialog ends, its owner's top-level window is
 //   active again and has had WM_ACTIVATE (whose default gives it the focus).
 #pragma once
@@ -79,5 +81,8 @@ struct OpenFileName {
 
 int GetOpenFileName(OpenFileName* ofn);
 int GetSaveFileName(OpenFileName* ofn);
+
+constexpr uint32_t FNERR_BUFFERTOOSMALL = 0x3003;
+uint32_t CommDlgExtendedError();
 
 }  // namespace plat

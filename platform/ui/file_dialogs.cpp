@@ -18,6 +18,8 @@ using namespace detail;
 
 namespace {
 
+uint32_t gDialogError = 0;
+
 // "*.crv" matches "A.CRV" too: every letter becomes a class of both cases.
 QString CaseBlindPattern(const char* pattern) {
     QString out;
@@ -118,6 +120,7 @@ int TakePath(OpenFileName* ofn, const QString& chosen) {
 }
 
 int RunFileDialog(OpenFileName* ofn, bool save) {
+    gDialogError = 0;
     if (ofn == nullptr || ofn->file == nullptr || ofn->maxFile == 0) return 0;
     QFileDialog dialog(OwnerWidget(ofn->owner), FromLatin1(ofn->title));
     Configure(&dialog, ofn, save);
@@ -136,7 +139,9 @@ int RunFileDialog(OpenFileName* ofn, bool save) {
     if (hook != nullptr) DestroyWindow(GetParent(hook));
     ActivateOwner(ofn->owner);
     if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
-    return TakePath(ofn, dialog.selectedFiles().first());
+    if (TakePath(ofn, dialog.selectedFiles().first())) return 1;
+    gDialogError = FNERR_BUFFERTOOSMALL;
+    return 0;
 }
 
 }  // namespace
@@ -147,6 +152,10 @@ int GetOpenFileName(OpenFileName* ofn) {
 
 int GetSaveFileName(OpenFileName* ofn) {
     return RunFileDialog(ofn, true);
+}
+
+uint32_t CommDlgExtendedError() {
+    return gDialogError;
 }
 
 }  // namespace plat

@@ -76,8 +76,13 @@
 //   PeekMessage) takes it: a message box, dialog or menu open at the time stays, and
 //   the close follows once it has ended; a long step that holds the thread delays it
 //   until the loop runs again. Signals noted before the close is taken give one
-//   WM_CLOSE; a signal once the window is gone does nothing. Gives 1, or 0 when the
-//   signals cannot be noted (they then keep their default action).
+//   WM_CLOSE. A signal once the window is gone closes nothing: it answers the
+//   message box or dialog open then as its Esc would (the message box's No, Cancel or
+//   only button; a dialog, file dialog or the layer's own, cancelled), so a program
+//   that is ending never waits on a question nobody may be there to answer. Gives 1,
+//   or 0 when the signals cannot be noted (they then keep their default action).
+// - TerminationSignalNoted() gives the number of the last termination signal noted
+//   since CloseOnTerminationSignals, 0 while none was.
 #pragma once
 
 #include <cstdint>
@@ -110,5 +115,6 @@ constexpr int ASYNC_KEY_DOWN = 0x4000;
 int GetAsyncKeyState(uint32_t virtualKey);
 
 int CloseOnTerminationSignals(Hwnd window);
+int TerminationSignalNoted();
 
 }  // namespace plat

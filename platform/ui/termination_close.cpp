@@ -1,5 +1,10 @@
 // A termination signal turned into a close of the main window: the signal's note
 // wakes the window system's loop, and the program's own loop then takes WM_CLOSE.
+// Once the window is gone, a signal answers the question a modal window asks.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QSocketNotifier>
 
 #include "platform/system/signals.h"
@@ -15,10 +20,28 @@ namespace {
 
 Hwnd gWindowToClose = nullptr;
 bool gClosePending = false;
+int gLastSignal = 0;
 QSocketNotifier* gNotifier = nullptr;
 
+// A message box is answered with its escape button (No, Cancel, or its only button),
+// any other dialog is rejected as its Esc would.
+void CancelActiveModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && box->escapeButton() != nullptr) {
+        box->escapeButton()->click();
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+}
+
 void OnSignalNoted() {
-    if (TakeTerminationSignals() != 0) gClosePending = true;
+    int signal = TakeTerminationSignals();
+    if (signal == 0) return;
+    gLastSignal = signal;
+    if (FromHandle(gWindowToClose) != nullptr)
+        gClosePending = true;
+    else
+        CancelActiveModal();
 }
 
 }  // namespace
@@ -27,11 +50,16 @@ int CloseOnTerminationSignals(Hwnd window) {
     int notes = NoteTerminationSignals();
     if (notes < 0) return 0;
     gWindowToClose = window;
+    gLastSignal = 0;
     if (gNotifier == nullptr) {
         gNotifier = new QSocketNotifier(notes, QSocketNotifier::Read);
         QObject::connect(gNotifier, &QSocketNotifier::activated, [] { OnSignalNoted(); });
     }
     return 1;
+}
+
+int TerminationSignalNoted() {
+    return gLastSignal;
 }
 
 bool detail::TakeSignalClose(Msg* msg, bool remove) {

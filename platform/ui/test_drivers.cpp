@@ -436,7 +436,9 @@ int CloseActiveModal(intptr_t result) {
                                         : result == IDYES  ? QMessageBox::Yes
                                         : result == IDNO   ? QMessageBox::No
                                                            : QMessageBox::Ok;
-        if (QAbstractButton* button = box->button(b)) button->click();
+        QAbstractButton* button = box->button(b);
+        if (button == nullptr) return 0;  // the box has no such button: it stays open
+        button->click();
         return 1;
     }
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {

@@ -84,8 +84,9 @@ int GetActiveModalText(char* buffer, int size);
 int GetActiveModalRect(Rect* rect);
 // The open pop-up menu or opened list as it is drawn now (empty when there is none).
 PixelImage RenderActivePopup();
-// Clicks the message box button of that result, ends the dialog with it, cancels a
-// file dialog or closes a pop-up menu or an opened list.
+// Clicks the message box button of that result (0 when the box has none such: it
+// stays open), ends the dialog with it, cancels a file dialog or closes a pop-up
+// menu or an opened list.
 int CloseActiveModal(intptr_t result);
 // Chooses the item with that command in the open pop-up menu (or its sub-menus).
 int ChooseActiveMenuItem(uint16_t command);

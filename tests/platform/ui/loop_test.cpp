@@ -244,6 +244,38 @@ TEST_F(Loop, ATerminationSignalClosesTheWindowFromTheProgramsLoop) {
     main_ = nullptr;
 }
 
+// Once the window is gone (the program ends), a signal closes nothing: it answers
+// the question of the message box open then as Esc would, so that an ending program
+// never waits for a person who may not be there.
+TEST_F(Loop, ASignalOnceTheWindowIsGoneAnswersTheOpenMessageBoxAsEscWould) {
+    signal(SIGTERM, SIG_DFL);
+    ASSERT_EQ(CloseOnTerminationSignals(main_), 1);
+    EXPECT_EQ(TerminationSignalNoted(), 0);
+    DestroyWindow(main_);
+    main_ = nullptr;
+    Hwnd clock = CreateWindow(kTestClass, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    constexpr int kGiveUpTick = 500;  // 10 s
+    int ticks = 0, modalAtSignal = MODAL_NONE;
+    Handle([&](const Msg& m, intptr_t* result) {
+        if (m.message != WM_TIMER || m.hwnd != clock) return false;
+        ++ticks;
+        if (ticks == 2) {
+            modalAtSignal = GetActiveModalKind();
+            raise(SIGTERM);
+        }
+        if (ticks == kGiveUpTick) CloseActiveModal(IDYES);  // the signal did not answer it
+        *result = 0;
+        return true;
+    });
+    SetTimer(clock, 1, 20, nullptr);
+    EXPECT_EQ(MessageBox(nullptr, "Save it elsewhere?", "Error", MB_YESNO), IDNO);
+    EXPECT_LT(ticks, kGiveUpTick);
+    EXPECT_EQ(modalAtSignal, MODAL_MESSAGE_BOX);
+    EXPECT_EQ(TerminationSignalNoted(), SIGTERM);
+    KillTimer(clock, 1);
+    DestroyWindow(clock);
+}
+
 TEST_F(Loop, TimerTicksMissedWhileTheThreadIsHeldDoNotPileUp) {
     SetTimer(main_, 5, 10, nullptr);
     Sleep(150);  // holds the thread: fifteen periods pass

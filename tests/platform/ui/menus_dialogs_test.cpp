@@ -168,6 +168,38 @@ TEST_F(Modal, TheAboutBoxFocusesOkAndEndsByEnterOrEsc) {
     EXPECT_EQ(DialogBox(kProgram, 999, main_, AboutProc), -1);
 }
 
+// A box of two buttons gives the one clicked, and Esc gives No or Cancel; a button
+// the box lacks cannot be clicked.
+TEST_F(Modal, MessageBoxesOfTwoButtonsGiveTheButtonClicked) {
+    constexpr intptr_t ESC = -1;
+    const struct {
+        uint32_t type;
+        intptr_t answer, result;
+    } cases[] = {
+        {MB_YESNO, IDYES, IDYES},       {MB_YESNO, IDNO, IDNO}, {MB_YESNO, ESC, IDNO},
+        {MB_OKCANCEL, IDOK, IDOK},      {MB_OKCANCEL, IDCANCEL, IDCANCEL},
+        {MB_OKCANCEL, ESC, IDCANCEL},   {MB_OK, ESC, IDOK},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        int missing = -1;
+        Drive([&] {
+            if (GetActiveModalKind() != MODAL_MESSAGE_BOX) return false;
+            text = ModalText();
+            missing = CloseActiveModal(c.type == MB_YESNO ? IDOK : IDYES);
+            if (c.answer == ESC)
+                SimulateKeyStroke(VK_ESCAPE, 0, 0x1B);
+            else
+                CloseActiveModal(c.answer);
+            return true;
+        });
+        EXPECT_EQ(MessageBox(main_, "Save it elsewhere?", "Error", c.type), c.result) << c.type << " " << c.answer;
+        EXPECT_EQ(text, "Save it elsewhere?");
+        EXPECT_EQ(missing, 0) << "no such button";
+        EXPECT_EQ(GetFocus(), main_) << "the owner is active again";
+    }
+}
+
 // The hook centres the dialog's frame on the main window, as the program's does.
 uintptr_t CentringHook(Hwnd hook, uint32_t message, uintptr_t, intptr_t lParam) {
     if (message != WM_INITDIALOG) return 0;
@@ -242,17 +274,24 @@ TEST_F(FileDialogs, TheSaveDialogAddsTheExtensionAndNeverAsksBeforeOverwriting) 
     EXPECT_STREQ(state_.defaultSuffix, "crv");
 }
 
+// The two failures are told apart by CommDlgExtendedError.
 TEST_F(FileDialogs, CancelOrAPathTooLongForTheBufferChangesNothing) {
     OpenFileName ofn = Form("Open File", nullptr);
     std::strcpy(file_, "keep");
     Drive([] { return GetActiveModalKind() == MODAL_FILE_DIALOG && CloseActiveModal(IDCANCEL) == 1; });
     EXPECT_EQ(GetOpenFileName(&ofn), 0);
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "cancelled";
     EXPECT_STREQ(file_, "keep");
     EXPECT_EQ(GetFocus(), main_) << "the owner is active again";
     ofn.maxFile = 8;
     Answer("a-rather-long-name.crv");
     EXPECT_EQ(GetOpenFileName(&ofn), 0);
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
     EXPECT_STREQ(file_, "keep");
+    ofn.maxFile = sizeof file_;
+    Answer("short.crv");
+    EXPECT_EQ(GetOpenFileName(&ofn), 1);
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 TEST(Resources, StringsLoadByNumberIntoTheGivenRoom) {
