@@ -14,6 +14,7 @@
 #include "logging/log_file.h"
 #include "logging/mdl_file.h"
 #include "model/calibration.h"
+#include "model/input_file.h"
 #include "model/profile.h"
 #include "model/safe_write.h"
 #include "platform/system/system.h"
@@ -50,13 +51,18 @@ void FillDialogBlock(const FileDialogForm& form, char* file) {
 }
 
 // The dialog gives up to 259 characters, the stores hold 255: a longer path is
-// refused as a whole rather than cut into the name of another file.
-int FitsPathStore(const char* path) {
-    if (std::strlen(path) < PATH_STORE_SIZE) return 1;
+// refused as a whole rather than cut into the name of another file, and so is one
+// too long for the dialog's buffer, which the dialog does not give at all.
+void ReportPathTooLong(const char* path) {
     char text[FILE_BUFFER_SIZE + 96];
     std::snprintf(text, sizeof text, "Cannot use %s:\nthe path is longer than %d characters.", path,
                   PATH_STORE_SIZE - 1);
     plat::MessageBox(gMainWindow, text, "Error", plat::MB_OK);
+}
+
+int FitsPathStore(const char* path) {
+    if (std::strlen(path) < PATH_STORE_SIZE) return 1;
+    ReportPathTooLong(path);
     return 0;
 }
 
@@ -77,11 +83,25 @@ void CopyPath(char* store, const char* path) {
     store[length] = '\0';
 }
 
-int CanOpenForReading(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return 0;
-    std::fclose(file);
-    return 1;
+// A read never fails in silence either: the user learns which file was not read and
+// why ("cannot open PATH: REASON"), and that nothing changed.
+void ReportNotRead(const char* what) {
+    char text[READ_ERROR_SIZE + 64];
+    std::snprintf(text, sizeof text, "%s:\n%s", what, LastReadError());
+    plat::MessageBox(gMainWindow, text, "Error", plat::MB_OK);
+}
+
+// The mapping limits are cleared for a profile that is read, so that one without
+// MAP_BAR_LO gets both derived from its MAP_LO and MAP_HI; a file that cannot be read
+// leaves them as they were.
+int ReadCalibration(const char* path) {
+    int16_t low = gHeader.MAP_BAR_LO, high = gHeader.MAP_BAR_HI;
+    gHeader.MAP_BAR_LO = 0;
+    gHeader.MAP_BAR_HI = 0;
+    if (ReadProfile(path)) return 1;
+    gHeader.MAP_BAR_LO = low;
+    gHeader.MAP_BAR_HI = high;
+    return 0;
 }
 
 // A save never fails in silence: the user learns which file was not written and why
@@ -108,7 +128,9 @@ void ShowReadProfile() {
 int RunFileDialog(const FileDialogForm& form, char* file) {
     FillDialogBlock(form, file);
     int chosen = form.save ? plat::GetSaveFileName(&gOpenFileName) : plat::GetOpenFileName(&gOpenFileName);
-    return chosen && FitsPathStore(file);
+    if (chosen) return FitsPathStore(file);
+    if (plat::CommDlgExtendedError() == plat::FNERR_BUFFERTOOSMALL) ReportPathTooLong("the path chosen");
+    return 0;
 }
 
 uintptr_t FileDialogHookProc(plat::Hwnd hookDialog, uint32_t message, uintptr_t, intptr_t) {
@@ -117,19 +139,15 @@ uintptr_t FileDialogHookProc(plat::Hwnd hookDialog, uint32_t message, uintptr_t,
     return 1;
 }
 
-// The mapping limits are cleared only for a file that is read, so that a profile
-// without MAP_BAR_LO gets both derived from its MAP_LO and MAP_HI; a typed name of
-// a file that does not exist still becomes the current profile.
+// A file that cannot be read is reported and changes nothing: the model, the pages
+// and the profile that "Save" writes stay as they were.
 void OpenProfileDialog() {
     char file[FILE_BUFFER_SIZE] = "";
     if (!RunFileDialog(kOpenProfile, file)) return;
-    RememberFolder(file, gMapsFolder, gProfileName);
+    RememberFolder(file, gMapsFolder, nullptr);
+    if (!ReadCalibration(file)) return ReportNotRead("The calibration was not opened");
     CopyPath(gProfilePath, file);
-    if (CanOpenForReading(file)) {
-        gHeader.MAP_BAR_LO = 0;
-        gHeader.MAP_BAR_HI = 0;
-    }
-    ReadProfile(file);
+    SplitPath(file, nullptr, gProfileName);
     ShowReadProfile();
 }
 
@@ -137,7 +155,7 @@ void LoadParametersDialog() {
     char file[FILE_BUFFER_SIZE] = "";
     if (!RunFileDialog(kLoadParameters, file)) return;
     RememberFolder(file, gSettingsFolder, nullptr);
-    ReadProfile(file);
+    if (!ReadProfile(file)) return ReportNotRead("The partial settings were not loaded");
     ShowReadProfile();
 }
 
@@ -151,25 +169,28 @@ void OpenLogDialog() {
     char file[FILE_BUFFER_SIZE] = "";
     if (!RunFileDialog(openLog, file)) return;
     RememberFolder(file, gLogsFolder, nullptr);
+    int read = 1;
     if (release.logOpenRule == LOG_OPEN_AS_LOG) {
-        ReadLogFile(file);
-        return;
+        read = ReadLogFile(file);
+    } else {
+        if (std::strstr(file, ".log")) read = ReadLogFile(file);
+        if (release.logOpenRule == LOG_OPEN_BY_EXTENSION && std::strstr(file, ".mdl")) read = ReadMdlFile(file);
     }
-    if (std::strstr(file, ".log")) ReadLogFile(file);
-    if (release.logOpenRule == LOG_OPEN_BY_EXTENSION && std::strstr(file, ".mdl")) ReadMdlFile(file);
+    if (!read) ReportNotRead("The log was not loaded");
 }
 
-void SaveProfileAsDialog() {
+int SaveProfileAsDialog() {
     char file[FILE_BUFFER_SIZE];
     CopyPath(file, gProfileName);
-    if (!RunFileDialog(kSaveProfileAs, file)) return;
+    if (!RunFileDialog(kSaveProfileAs, file)) return 0;
     RememberFolder(file, gMapsFolder, nullptr);
     if (!WriteProfile(file)) {
         ReportNotSaved("calibration");
-        return;
+        return 0;
     }
     CopyPath(gProfilePath, file);
     SplitPath(file, nullptr, gProfileName);
+    return 1;
 }
 
 void SaveProfile() {

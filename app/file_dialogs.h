@@ -27,14 +27,18 @@ struct FileDialogForm {
 
 // Fills gOpenFileName for the form and runs the dialog on file, which holds the
 // initial name. 1 with the chosen full path in file; 0 on cancel, and for a path
-// longer than a path store holds, which is refused with a message box.
+// longer than a path store holds (or than the dialog's buffer), which is refused
+// with a message box.
 int RunFileDialog(const FileDialogForm& form, char* file);
 
 // Centres the file dialog's frame (the hook window's parent) on the main window as
 // the dialog opens; 1 for WM_INITDIALOG, 0 for everything else.
 uintptr_t FileDialogHookProc(plat::Hwnd hookDialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// "Open calibration...": the chosen file becomes the current profile and is read.
+// The readers below read only a regular file (model/input_file.h); one that cannot
+// be read (missing, unreadable, a folder, a FIFO, a device) is reported in a message
+// box with the file and the reason, and changes nothing.
+// "Open calibration...": the chosen file is read and becomes the current profile.
 void OpenProfileDialog();
 // "Load partial settings...": the chosen file is read over the model.
 void LoadParametersDialog();
@@ -42,8 +46,9 @@ void LoadParametersDialog();
 // as an outside data log.
 void OpenLogDialog();
 // "Save As...": the model is written to the chosen file, which becomes the current
-// profile. A failed write is reported and keeps the current profile.
-void SaveProfileAsDialog();
+// profile; 1 then. A failed write is reported and keeps the current profile; 0 then,
+// as on cancel.
+int SaveProfileAsDialog();
 // "Save": the model is written to the current profile, or "Save As..." without one.
 void SaveProfile();
 // "Save Log As...": the log is written to the chosen file.

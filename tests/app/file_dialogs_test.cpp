@@ -3,6 +3,7 @@
 // extension and written, cancel, the folder stores, the default extension, and the
 // saves that fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "logging/log_records.h"
 #include "model/calibration.h"
 #include "model/setting_keys.h"
+#include "special_files.h"
 
 namespace {
 
@@ -140,7 +142,8 @@ TEST_F(FileDialogs, OpenCalibrationByItsTypedPathMakesItTheProfileShownOnThePage
 TEST_F(FileDialogs, TheNextDialogOpensInTheChosenFolderAndListsNamesInCapitals) {
     std::ofstream(Tune("RUN.CRV")) << "KNOCKFUEL:3\r\n";
     std::ofstream(Tune("notes.txt")) << "x";
-    AnswerWith(Tune("missing.crv"));
+    std::ofstream(Tune("first.crv")) << "KNOCKFUEL:2\r\n";
+    AnswerWith(Tune("first.crv"));
     RunMenuCommand(ID_OPEN_CALIBRATION);
     bool listed = false, other = true;
     int ticks = 0;
@@ -159,22 +162,108 @@ TEST_F(FileDialogs, TheNextDialogOpensInTheChosenFolderAndListsNamesInCapitals) 
     EXPECT_FALSE(other);
 }
 
-// A typed name of a file that does not exist still becomes the profile (a later
-// "Save" creates it); the mapping limits stay, being cleared only for a file read.
-TEST_F(FileDialogs, OpenANewNameThenSaveCreatesIt) {
+// A file that cannot be read is said to be so, by name and reason, in a message box,
+// and changes nothing: the model with its mapping limits, the log, the page shown
+// and the profile that "Save" writes stay as they were. Each dialog that reads is
+// given a FIFO (which a reader that opened it would wait on without end: the guard
+// opens its other end after some seconds), a device, a missing file and a folder
+// (which the dialog does not give: choosing it opens it).
+TEST_F(FileDialogs, EveryDialogThatReadsRefusesWhatIsNoRegularFileAndSaysSo) {
+    struct Reader {
+        uint16_t command;
+        std::string extension;
+        std::string refusal;  // the message's start; the firmware update words its own
+    };
+    const Reader readers[] = {
+        {ID_OPEN_CALIBRATION, ".crv", "The calibration was not opened:\ncannot open "},
+        {ID_LOAD_PARTIAL_SETTINGS, ".par", "The partial settings were not loaded:\ncannot open "},
+        {ID_LOAD_LOG_FILE, ".log", "The log was not loaded:\ncannot open "},
+        {ID_LOAD_LOG_FILE, ".mdl", "The log was not loaded:\ncannot open "},
+        {ID_UPDATE_FIRMWARE, ".frw", "The firmware file "},
+    };
+    std::string car1 = Tune("car1.crv");
+    for (const Reader& r : readers) {
+        std::string fifo = Tune("fifo" + r.extension), zero = Tune("zero" + r.extension);
+        std::string folder = Tune("folder" + r.extension);
+        mkfifo(fifo.c_str(), 0644);
+        std::filesystem::create_symlink("/dev/zero", zero);
+        std::filesystem::create_directory(folder);
+        const bool firmware = r.command == ID_UPDATE_FIRMWARE;
+        const struct {
+            std::string path, reason, firmwareReason;
+        } cases[] = {
+            {fifo, "it is not a regular file", "is not a regular file"},
+            {zero, "it is not a regular file", "is not a regular file"},
+            {"/dev/zero", "it is not a regular file", "is not a regular file"},
+            {Tune("missing" + r.extension), "No such file or directory", "does not exist"},
+            {folder, "", ""},
+        };
+        for (const auto& c : cases) {
+            bool readByName = r.command != ID_LOAD_LOG_FILE || c.path.find(r.extension) != std::string::npos;
+            std::snprintf(gProfilePath, sizeof gProfilePath, "%s", car1.c_str());
+            std::snprintf(gProfileName, sizeof gProfileName, "car1.crv");
+            gHeader.MAP_BAR_LO = -68;
+            gHeader.MAP_BAR_HI = 186;
+            gHeader.KNOCKFUEL = 9;
+            gFMap[0] = 3;
+            gLogCount = 77;
+            gLogIsMdl = 5;
+            gEraseCount = 0;
+            HeaderBlock header = gHeader;
+            std::string folderShown;
+            message_.clear();
+            AnswerWith(c.path);
+            if (c.reason.empty()) {
+                WhileRunning([&] {
+                    if (plat::GetActiveModalKind() != plat::MODAL_FILE_DIALOG) return false;
+                    plat::GetActiveFileDialogState(&shown_);
+                    folderShown = shown_.folder;
+                    return plat::CloseActiveModal(plat::IDCANCEL) == 1;
+                });
+            } else if (readByName) {
+                ExpectMessageBox();
+            }
+            ReadGuarded(c.path, [&] { RunMenuCommand(r.command); });
+            std::string where = std::to_string(r.command) + " " + c.path;
+            if (c.reason.empty())
+                EXPECT_EQ(folderShown, folder) << where << ": the dialog opened the folder";
+            else if (!readByName)
+                EXPECT_EQ(message_, "") << where << ": a name without the extension is read by nothing";
+            else if (firmware)
+                EXPECT_EQ(message_, r.refusal + c.path + " " + c.firmwareReason + ".\nNothing was sent to the unit.");
+            else
+                EXPECT_EQ(message_, r.refusal + c.path + ": " + c.reason);
+            EXPECT_EQ(std::memcmp(&header, &gHeader, sizeof header), 0) << where << ": the limits too";
+            EXPECT_EQ(gFMap[0], 3) << where;
+            EXPECT_EQ(gLogCount, 77) << where;
+            EXPECT_EQ(gLogIsMdl, 5) << where;
+            EXPECT_EQ(gCurrentPage, PAGE_PARAMETERS) << where;
+            EXPECT_EQ(gEraseCount, 0) << where << ": the pages were not refilled";
+            EXPECT_EQ(std::string(gProfilePath), car1) << where;
+            EXPECT_STREQ(gProfileName, "car1.crv") << where;
+        }
+    }
+    // "Save" still writes the profile it wrote before, not a file that failed.
+    gHeader.KNOCKFUEL = 4;
+    RunMenuCommand(ID_SAVE);
+    EXPECT_NE(ReadWholeFile(car1).find("KNOCKFUEL:4\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Tune("missing.crv")));
+    gLogCount = 0;
+    gLogIsMdl = 0;
+}
+
+// A file that opens is read, whatever it holds; an empty one too (and its bar
+// limits are derived afresh, the file setting none).
+TEST_F(FileDialogs, AnEmptyProfileIsReadAndBecomesTheProfile) {
+    std::ofstream(Tune("empty.crv")).flush();
     gHeader.MAP_BAR_LO = -68;
     gHeader.MAP_BAR_HI = 186;
-    gHeader.KNOCKFUEL = 9;
-    AnswerWith(Tune("new.crv"));
+    AnswerWith(Tune("empty.crv"));
     RunMenuCommand(ID_OPEN_CALIBRATION);
-    EXPECT_EQ(std::string(gProfilePath), Tune("new.crv"));
-    EXPECT_EQ(gHeader.MAP_BAR_LO, -68);
-    EXPECT_EQ(gHeader.MAP_BAR_HI, 186);
-    EXPECT_FALSE(std::filesystem::exists(Tune("new.crv")));
-    RunMenuCommand(ID_SAVE);
-    EXPECT_EQ(dialogs_, 1) << "\"Save\" asked nothing";
-    std::string written = ReadWholeFile(Tune("new.crv"));
-    EXPECT_NE(written.find("KNOCKFUEL:9\r\n"), std::string::npos);
+    EXPECT_EQ(std::string(gProfilePath), Tune("empty.crv"));
+    EXPECT_STREQ(gProfileName, "empty.crv");
+    EXPECT_NE(gHeader.MAP_BAR_LO, -68) << "cleared and derived from MAP_LO";
+    EXPECT_EQ(gEraseCount, 2);
 }
 
 TEST_F(FileDialogs, SaveWithoutAProfileAsksAndSaveAsAddsTheExtension) {
@@ -378,33 +467,43 @@ TEST_F(FileDialogs, CancelChangesNothing) {
     gLogCount = 0;
 }
 
-// The stores hold 255 characters: a longer path is refused whole, with a word.
-TEST_F(FileDialogs, APathLongerThanTheStoresIsRefused) {
+// The stores hold 255 characters: a longer path is refused whole, with a word,
+// and so is one too long for the dialog's buffer of 260, which gives no path at all.
+TEST_F(FileDialogs, APathLongerThanTheStoresIsRefusedWithAWord) {
     std::filesystem::path deep = folder_.path();
     while (deep.string().size() < 200) deep /= "nested-folder";
     std::filesystem::create_directories(deep);
-    std::string name = std::string(256 - deep.string().size() - 4, 'p') + ".crv";
-    std::string path = (deep / name).string();  // 257 characters
-    ASSERT_GT(path.size(), 255u);
-    ASSERT_LT(path.size(), 260u);
-    std::ofstream(path) << kCar1;
-    gHeader.KNOCKFUEL = 1;
-    std::string maps = gMapsFolder;
-    AnswerWith(path);
-    ExpectMessageBox();
-    RunMenuCommand(ID_OPEN_CALIBRATION);
-    EXPECT_NE(message_.find("longer than 255 characters"), std::string::npos) << message_;
-    EXPECT_EQ(gHeader.KNOCKFUEL, 1);
-    EXPECT_STREQ(gProfilePath, "");
-    EXPECT_EQ(gMapsFolder, maps);
+    const struct {
+        size_t length;
+        const char* named;  // how the message names the path: "" for the path itself
+    } cases[] = {{257, ""}, {259, ""}, {260, "the path chosen"}, {300, "the path chosen"}};
+    for (const auto& c : cases) {
+        std::string name = std::string(c.length - deep.string().size() - 5, 'p') + ".crv";
+        std::string path = (deep / name).string();
+        ASSERT_EQ(path.size(), c.length);
+        std::ofstream(path) << kCar1;
+        gHeader.KNOCKFUEL = 1;
+        std::string maps = gMapsFolder;
+        message_.clear();
+        AnswerWith(path);
+        ExpectMessageBox();
+        RunMenuCommand(ID_OPEN_CALIBRATION);
+        std::string named = c.named[0] ? c.named : path;
+        EXPECT_EQ(message_, "Cannot use " + named + ":\nthe path is longer than 255 characters.") << c.length;
+        EXPECT_EQ(gHeader.KNOCKFUEL, 1) << c.length;
+        EXPECT_STREQ(gProfilePath, "") << c.length;
+        EXPECT_EQ(gMapsFolder, maps) << c.length;
+    }
 }
 
 // A file in the root folder leaves the root as the folder to open in next time.
 TEST_F(FileDialogs, AFileInTheRootFolderRemembersTheRoot) {
     AnswerWith("/tarnwick-no-such-profile.crv");
+    ExpectMessageBox();
     RunMenuCommand(ID_OPEN_CALIBRATION);
     EXPECT_STREQ(gMapsFolder, "/");
-    EXPECT_STREQ(gProfileName, "tarnwick-no-such-profile.crv");
+    EXPECT_EQ(message_, "The calibration was not opened:\ncannot open /tarnwick-no-such-profile.crv: No such file or "
+                        "directory");
     AnswerCancel();
     RunMenuCommand(ID_OPEN_CALIBRATION);
     EXPECT_STREQ(shown_.folder, "/");
