@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/main_window_proc.h"
 #include "app/page_switching.h"
@@ -71,14 +72,21 @@ void CreateWorkingFolders() {
     plat::CreateFolder(gFirmwareFolder);
 }
 
-// "workmap.cfg" written at the end. When it cannot be, the user is told which file
-// and why, on the screen and on standard error, and 0 is returned.
+// "workmap.cfg" written at the end. When it cannot be, standard error says which
+// file and why, and the person at the screen is offered to save the calibration
+// elsewhere ("Save As..." in the maps folder), again after a save that failed or was
+// cancelled, until it is saved or the offer is declined; 1 when it was saved.
+// After a termination signal nothing is asked: the terminal may be gone, a script
+// or a shutdown may wait for the end, and nobody may be there to answer.
 int SaveWorkingCalibration() {
     if (WriteProfile("workmap.cfg")) return 1;
     std::fprintf(stderr, "tarnwick: %s\n", LastWriteError());
-    char text[WRITE_ERROR_SIZE + 64];
-    std::snprintf(text, sizeof text, "The working calibration was not saved:\n%s", LastWriteError());
-    plat::MessageBox(nullptr, text, "Error", plat::MB_OK);
+    if (plat::TerminationSignalNoted() != 0) return 0;
+    char text[WRITE_ERROR_SIZE + 96];
+    std::snprintf(text, sizeof text, "The working calibration was not saved:\n%s\n\nSave it elsewhere?",
+                  LastWriteError());
+    while (plat::MessageBox(nullptr, text, "Error", plat::MB_YESNO) == plat::IDYES)
+        if (SaveProfileAsDialog()) return 1;
     return 0;
 }
 

@@ -24,7 +24,8 @@ plat::Haccel ChooseAcceleratorTable();
 // the accelerators, then translation and dispatch.
 void HandleLoopMessage(plat::Msg* msg);
 
-// The exit code when "workmap.cfg" could not be written; the user was shown why.
+// The exit code when "workmap.cfg" could not be written and the calibration was not
+// saved elsewhere either; standard error says why.
 constexpr int EXIT_NOT_SAVED = 1;
 
 // Returns the exit code of the quit message (0 when the main window could not be

@@ -18,9 +18,10 @@ void CenterWindowOnScreen(plat::Hwnd window) {
     plat::SetWindowPos(window, nullptr, left, top, 0, 0, MOVE_ONLY);
 }
 
+// Once the main window is gone (a save offered at exit) the screen takes its place.
 void CenterWindowOnMain(plat::Hwnd window) {
-    plat::Rect m, r;
-    plat::GetWindowRect(gMainWindow, &m);
+    plat::Rect m{}, r{};
+    if (!plat::GetWindowRect(gMainWindow, &m)) return CenterWindowOnScreen(window);
     plat::GetWindowRect(window, &r);
     int left = (m.left + m.right) / 2 - (r.right - r.left) / 2;
     int top = (m.top + m.bottom) / 2 - (r.bottom - r.top) / 2;

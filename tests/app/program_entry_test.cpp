@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -281,31 +282,180 @@ TEST_F(ProgramEntry, Release301CreatesNoFoldersAndShowsItsOwnMenuBar) {
     EXPECT_TRUE(std::filesystem::exists(folder_.File("workmap.cfg")));
 }
 
-TEST_F(ProgramEntry, AWorkingCalibrationThatCannotBeSavedIsShownAndEndsWithAFailure) {
+// Steps run one after another, each on the ticks after the main window is gone until
+// it gives true, with what the open modal window shows: the exit's questions
+// answered as a person at the screen would.
+using ExitStep = std::function<bool(int kind, const std::string& text)>;
+
+struct ExitAnswers {
+    explicit ExitAnswers(std::vector<ExitStep> given) : steps(std::move(given)) {}
+    std::vector<ExitStep> steps;
+    size_t done = 0;
+    std::vector<std::string> boxes;  // the text of every message box seen, once each
+    void Tick() {
+        if (plat::IsWindow(gMainWindow) || done >= steps.size()) return;
+        char text[1024] = "";
+        int kind = plat::GetActiveModalKind();
+        if (kind != plat::MODAL_NONE) plat::GetActiveModalText(text, sizeof text);
+        bool newBox = lastKind_ != plat::MODAL_MESSAGE_BOX || boxes.empty() || boxes.back() != text;
+        if (kind == plat::MODAL_MESSAGE_BOX && newBox) boxes.push_back(text);
+        if (steps[done](kind, text)) {
+            done++;
+            kind = plat::MODAL_NONE;  // what was answered now is gone by the next tick
+        }
+        lastKind_ = kind;
+    }
+
+private:
+    int lastKind_ = plat::MODAL_NONE;
+};
+
+const char kOffer[] =
+    "The working calibration was not saved:\ncannot write workmap.cfg: it is read-only\n\nSave it elsewhere?";
+
+// Answers the message box with the button, once one is open.
+ExitStep AnswerBox(intptr_t button) {
+    return [button](int kind, const std::string&) {
+        return kind == plat::MODAL_MESSAGE_BOX && plat::CloseActiveModal(button) == 1;
+    };
+}
+
+class ExitSave : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", workmap_);
+        std::filesystem::permissions(workmap_, std::filesystem::perms(0444));
+    }
+    // Runs the program, closes it at tick 2 (with an edit made) and answers the exit;
+    // from the give-up tick on every question is answered No, so a fault ends the run.
+    int RunAndClose(ExitAnswers* answers) {
+        plat::Hwnd stepper = StartStepper([&, answers](int tick) {
+            if (tick == 2) {
+                gEMap[0] = 321;
+                plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
+            }
+            if (tick > 2) answers->Tick();
+            if (tick >= kGiveUpTick) {
+                givenUp_ = true;
+                for (intptr_t answer : {plat::IDNO, plat::IDCANCEL, plat::IDOK}) plat::CloseActiveModal(answer);
+            }
+        });
+        testing::internal::CaptureStderr();
+        int code = RunProgram(stepper);
+        diagnostic_ = testing::internal::GetCapturedStderr();
+        return code;
+    }
+    std::string workmap_ = folder_.File("workmap.cfg");
+    std::string diagnostic_;
+    bool givenUp_ = false;
+};
+
+// Declined: the program ends with a failure, standard error says why, and the old
+// file is as it was.
+TEST_F(ExitSave, AWorkingCalibrationThatCannotBeSavedIsOfferedElsewhereAndDeclinedEndsWithAFailure) {
+    ExitAnswers answers({AnswerBox(plat::IDNO)});
+    int code = RunAndClose(&answers);
+    EXPECT_EQ(code, EXIT_NOT_SAVED);
+    EXPECT_NE(code, 0);
+    EXPECT_FALSE(givenUp_);
+    EXPECT_EQ(answers.boxes, std::vector<std::string>{kOffer});
+    EXPECT_NE(diagnostic_.find("tarnwick: cannot write workmap.cfg: it is read-only\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(workmap_), ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv"));
+}
+
+// Accepted: "Save As" opens in the maps folder; a save that fails too says so and
+// the offer comes again; a save that succeeds keeps every edit and ends normally.
+TEST_F(ExitSave, TheCalibrationSavedElsewhereAtExitKeepsTheEditsAndEndsNormally) {
+    std::string tunes = folder_.File("tunes");
+    std::filesystem::create_directories(tunes);
+    std::string blocked = tunes + "/locked.crv", kept = tunes + "/kept.crv";
+    std::ofstream(blocked) << "old";
+    std::filesystem::permissions(blocked, std::filesystem::perms(0444));
+    plat::FileDialogState shown{};
+    auto saveAs = [&](const std::string& path) {
+        return [&, path](int kind, const std::string&) {
+            if (kind != plat::MODAL_FILE_DIALOG) return false;
+            plat::GetActiveFileDialogState(&shown);
+            return plat::AcceptActiveFileDialog(path.c_str()) == 1;
+        };
+    };
+    ExitAnswers answers({AnswerBox(plat::IDYES), saveAs(blocked), AnswerBox(plat::IDOK), AnswerBox(plat::IDYES),
+                         saveAs(kept)});
+    int code = RunAndClose(&answers);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(givenUp_);
+    EXPECT_EQ(answers.done, answers.steps.size());
+    ASSERT_EQ(answers.boxes.size(), 3u);
+    EXPECT_EQ(answers.boxes[0], kOffer);
+    EXPECT_EQ(answers.boxes[1], "The calibration was not saved:\ncannot write " + blocked + ": it is read-only");
+    EXPECT_EQ(answers.boxes[2], kOffer);
+    EXPECT_STREQ(shown.title, "Save As");
+    EXPECT_EQ(std::string(shown.folder), tunes) << "the second time, where the first went";
+    EXPECT_EQ(ReadWholeFile(blocked), "old");
+    ClearCalibration();
+    ASSERT_EQ(ReadProfile(kept.c_str()), 1);
+    EXPECT_EQ(gEMap[0], 321);
+    EXPECT_EQ(gHeader.KNOCKFUEL, 12);
+    EXPECT_EQ(ReadWholeFile(workmap_), ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv"));
+}
+
+// The first "Save As" of the exit opens in the maps folder beside the program.
+TEST_F(ExitSave, TheExitsSaveAsOpensInTheMapsFolder) {
+    plat::FileDialogState shown{};
+    ExitAnswers answers({AnswerBox(plat::IDYES), [&](int kind, const std::string&) {
+                             if (kind != plat::MODAL_FILE_DIALOG) return false;
+                             plat::GetActiveFileDialogState(&shown);
+                             return plat::CloseActiveModal(plat::IDCANCEL) == 1;
+                         },
+                         AnswerBox(plat::IDNO)});
+    EXPECT_EQ(RunAndClose(&answers), EXIT_NOT_SAVED) << "cancelled, then declined";
+    EXPECT_FALSE(givenUp_);
+    std::string programFolder = std::filesystem::path(plat::GetProgramPath()).parent_path().string();
+    EXPECT_STREQ(shown.title, "Save As");
+    EXPECT_EQ(std::string(shown.folder), programFolder + "/maps");
+    EXPECT_STREQ(shown.name, "");
+    EXPECT_EQ(answers.boxes, (std::vector<std::string>{kOffer, kOffer}));
+}
+
+// A termination signal while the offer waits declines it: the program ends at once.
+TEST_F(ExitSave, ASignalWhileTheOfferWaitsDeclinesIt) {
+    ExitAnswers answers({[](int kind, const std::string&) {
+        if (kind != plat::MODAL_MESSAGE_BOX) return false;
+        raise(SIGTERM);
+        return true;
+    }});
+    int code = RunAndClose(&answers);
+    EXPECT_EQ(code, EXIT_NOT_SAVED);
+    EXPECT_FALSE(givenUp_) << "the signal answered the offer";
+    EXPECT_EQ(answers.boxes, std::vector<std::string>{kOffer});
+}
+
+// Closed by a termination signal (a closed terminal, a script's kill, a shutdown),
+// the program asks nothing when "workmap.cfg" cannot be written: it ends with a
+// failure and standard error says why.
+TEST_P(ProgramSignal, AWorkingCalibrationThatCannotBeSavedEndsWithAFailureAndAsksNothing) {
     std::string path = folder_.File("workmap.cfg");
     std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", path);
     std::filesystem::permissions(path, std::filesystem::perms(0444));
-    int boxKind = plat::MODAL_NONE;
-    std::string boxText;
+    int modalSeen = plat::MODAL_NONE;
+    bool givenUp = false;
     plat::Hwnd stepper = StartStepper([&](int tick) {
-        if (tick == 2) plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
-        if (tick < 3 || plat::IsWindow(gMainWindow)) return;
-        boxKind = plat::GetActiveModalKind();
-        if (boxKind == plat::MODAL_MESSAGE_BOX || tick >= kGiveUpTick) {
-            char text[512] = "";
-            plat::GetActiveModalText(text, sizeof text);
-            boxText = text;
-            plat::CloseActiveModal(plat::IDOK);
+        if (tick == 2) raise(GetParam());
+        if (tick > 2 && !plat::IsWindow(gMainWindow) && modalSeen == plat::MODAL_NONE)
+            modalSeen = plat::GetActiveModalKind();
+        if (tick >= kGiveUpTick) {
+            givenUp = true;
+            for (intptr_t answer : {plat::IDNO, plat::IDCANCEL, plat::IDOK}) plat::CloseActiveModal(answer);
+            if (plat::IsWindow(gMainWindow)) plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
         }
     });
     testing::internal::CaptureStderr();
     int code = RunProgram(stepper);
     std::string diagnostic = testing::internal::GetCapturedStderr();
-
     EXPECT_EQ(code, EXIT_NOT_SAVED);
-    EXPECT_NE(code, 0);
-    EXPECT_EQ(boxKind, plat::MODAL_MESSAGE_BOX);
-    EXPECT_EQ(boxText, "The working calibration was not saved:\ncannot write workmap.cfg: it is read-only");
+    EXPECT_FALSE(givenUp);
+    EXPECT_EQ(modalSeen, plat::MODAL_NONE);
     EXPECT_NE(diagnostic.find("tarnwick: cannot write workmap.cfg: it is read-only\n"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv"));
 }
