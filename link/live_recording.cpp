@@ -164,17 +164,32 @@ int LogFilePath(char* path) {
     return n > 0 && n < LOG_PATH_SIZE ? 1 : 0;
 }
 
+// Why the recorded log was not written: "cannot write PATH: REASON".
+char sNotSavedReason[WRITE_ERROR_SIZE];
+
 // A log that was not written is told on the activity line, and why on standard
 // error; the records stay in the buffer either way. 1 when it was written.
 int WriteRecordedLog() {
     char path[LOG_PATH_SIZE];
     if (LogFilePath(path) && WriteLogFile(path)) return 1;
     if (LastWriteError()[0] != '\0')
-        std::fprintf(stderr, "tarnwick: %s\n", LastWriteError());
+        std::snprintf(sNotSavedReason, sizeof sNotSavedReason, "%s", LastWriteError());
     else
-        std::fprintf(stderr, "tarnwick: cannot write %s: the logs folder's path is too long\n", LOG_FILE_NAME);
+        std::snprintf(sNotSavedReason, sizeof sNotSavedReason, "cannot write %s: the logs folder's path is too long",
+                      LOG_FILE_NAME);
+    std::fprintf(stderr, "tarnwick: %s\n", sNotSavedReason);
     SetStatusLine(STATUS_ACTIVITY_LINE, "(default.log not saved)");
     return 0;
+}
+
+// Once the recording has ended and its log is shown: the file, the reason, and that
+// the records can still be saved.
+void ReportRecordedLogNotSaved() {
+    char text[WRITE_ERROR_SIZE + 128];
+    std::snprintf(text, sizeof text,
+                  "The recorded log was not saved:\n%s\n\nThe records are still there: \"Save Log As...\" saves them.",
+                  sNotSavedReason);
+    CallMessageBox(text, "Error");
 }
 
 }  // namespace
@@ -218,8 +233,10 @@ void RecordLiveLog(int pass) {
     if (ownPort) ClosePort();
     CallDropWindowMessages(release.droppedMessages);
     if (release.stopsTimers) CallSetTimers();
-    if (WriteRecordedLog() && portOpen) SetStatusLine(STATUS_ACTIVITY_LINE, "");
+    int written = WriteRecordedLog();
+    if (written && portOpen) SetStatusLine(STATUS_ACTIVITY_LINE, "");
     CallSwitchPage(PAGE_LOG_VIEWER);
     CallRedrawCurrentPage();
+    if (!written) ReportRecordedLogNotSaved();
     gLogEndTime = plat::timeGetTime();
 }

@@ -42,8 +42,9 @@ void FillLogRecord(LogRecord* record, const LiveFrame& frame);
 // recording (in the release's form). The thread is held until the recording ends,
 // with both timers stopped where the release stops them (others drop some window
 // messages after the stream instead); the ECU channels are hidden, the log is
-// written to "default.log" in the release's folder for it (a failed write is told
-// on the activity line) and shown on the Log Viewer page. With no port held, or
+// written to "default.log" in the release's folder for it and shown on the Log
+// Viewer page (a failed write is told on the activity line and, once the log is
+// shown, in a message box with the file and the reason). With no port held, or
 // where the release opens the port for each exchange, the current port is opened
 // for the recording and closed after it; when it does not open, the log is empty.
 void RecordLiveLog(int pass);

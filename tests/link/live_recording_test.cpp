@@ -79,6 +79,9 @@ protected:
         gSetTimersHook = [] { LinkEvents::Note("set timers"); };
         gSwitchPageHook = [](int page) { LinkEvents::Note("page " + std::to_string(page)); };
         gRedrawCurrentPageHook = [] { LinkEvents::Note("redraw"); };
+        gMessageBoxHook = [](const char* text, const char* caption) {
+            LinkEvents::Note(std::string("box ") + caption + ": " + text);
+        };
         gEnterKeyStateHook = [] {
             LinkEvents::Note("key");
             return sKeyAnswer(sKeyReads++);
@@ -93,6 +96,7 @@ protected:
         gKillTimersHook = gSetTimersHook = nullptr;
         gSwitchPageHook = nullptr;
         gRedrawCurrentPageHook = nullptr;
+        gMessageBoxHook = nullptr;
         gEnterKeyStateHook = nullptr;
         gLogCount = 0;
         gLogIsMdl = 0;
@@ -272,19 +276,38 @@ TEST_F(Recording, EndlessStreamStopsAtTheRecordLimit) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 + gLogCount);
 }
 
-// A log that cannot be written is told on the activity line; the records are kept
-// and shown all the same.
+// A log that cannot be written is told on the activity line and, once the log is
+// shown, in a message box with the file and the reason; the records are kept and
+// shown all the same, for "Save Log As...".
 TEST_F(Recording, AFailedWriteOfDefaultLogSaysSo) {
     std::filesystem::create_directory(LogFile());
-    StreamFrames({NumberedFrame(1000, MAP_ZERO_BAR), NumberedFrame(1001, MAP_ZERO_BAR)});
-    RecordAllFrames(0, 2);
-    EXPECT_EQ(GetStatusLine(STATUS_ACTIVITY_LINE), std::string("(default.log not saved)"));
+    const struct {
+        std::string folder, reason;
+    } cases[] = {
+        {sLogsFolder, "it is a folder"},
+        {logs_.File("missing"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        sLogsFolder = c.folder;
+        events_.Clear();
+        StreamFrames({NumberedFrame(1000, MAP_ZERO_BAR), NumberedFrame(1001, MAP_ZERO_BAR)});
+        testing::internal::CaptureStderr();
+        RecordAllFrames(0, 2);
+        std::string diagnostic = testing::internal::GetCapturedStderr();
+        std::string reason = "cannot write " + c.folder + "/default.log: " + c.reason;
+        EXPECT_EQ(GetStatusLine(STATUS_ACTIVITY_LINE), std::string("(default.log not saved)"));
+        EXPECT_NE(diagnostic.find("tarnwick: " + reason + "\n"), std::string::npos) << diagnostic;
+        const std::vector<std::string>& all = events_.All();
+        auto shown = std::find(all.begin(), all.end(), "redraw");
+        auto box = std::find(all.begin(), all.end(),
+                             "box Error: The recorded log was not saved:\n" + reason +
+                                 "\n\nThe records are still there: \"Save Log As...\" saves them.");
+        EXPECT_NE(box, all.end()) << c.folder;
+        EXPECT_LT(shown, box) << "the box comes once the log is shown";
+        EXPECT_EQ(events_.CountStarting("box "), 1);
+        EXPECT_EQ(gLogCount, 2) << "the records are kept";
+    }
     EXPECT_TRUE(std::filesystem::is_directory(LogFile())) << "the folder in its place is left alone";
-    EXPECT_TRUE(events_.Saw("page 10"));
-
-    sLogsFolder = logs_.File("missing");
-    RecordAllFrames(0, 2);
-    EXPECT_EQ(GetStatusLine(STATUS_ACTIVITY_LINE), std::string("(default.log not saved)"));
 }
 
 // The idle link holds no port: the recording opens the current port, records from
