@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "special_files.h"
 #include "temp_dir.h"
@@ -26,7 +29,8 @@ TEST(InputFile, OnlyARegularFileOpensAndEveryOtherPathSaysWhy) {
     std::filesystem::create_symlink(profile, dir.File("link.crv"));
     std::filesystem::create_symlink(special[0], dir.File("fifo-link.crv"));
     std::filesystem::create_symlink("/dev/zero", dir.File("zero.crv"));
-    const InputCase cases[] = {
+    std::string overlong = dir.File(std::string(300, 'n') + ".crv");  // a name longer than the system takes
+    std::vector<InputCase> cases = {
         {profile, INPUT_READABLE, ""},
         {dir.File("link.crv"), INPUT_READABLE, ""},
         {dir.File("missing.crv"), INPUT_MISSING, "No such file or directory"},
@@ -37,7 +41,14 @@ TEST(InputFile, OnlyARegularFileOpensAndEveryOtherPathSaysWhy) {
         {dir.File("fifo-link.crv"), INPUT_NOT_REGULAR, "it is not a regular file"},
         {special[2], INPUT_NOT_REGULAR, "it is not a regular file"},
         {dir.File("zero.crv"), INPUT_NOT_REGULAR, "it is not a regular file"},
+        {overlong, INPUT_UNREADABLE, "File name too long"},
     };
+    // The permission bits bind everyone but root, who reads what he likes.
+    if (geteuid() != 0) {
+        std::string locked = dir.Write("locked.crv", "KNOCKFUEL:1\r\n");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        cases.push_back({locked, INPUT_UNREADABLE, "Permission denied"});
+    }
     for (const InputCase& c : cases) {
         InputProblem problem = INPUT_UNREADABLE;
         std::FILE* file = nullptr;
