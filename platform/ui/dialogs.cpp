@@ -95,6 +95,7 @@ int MessageBox(Hwnd owner, const char* text, const char* caption, uint32_t type)
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (type == MB_OKCANCEL) buttons = QMessageBox::Ok | QMessageBox::Cancel;
     if (type == MB_YESNO) buttons = QMessageBox::Yes | QMessageBox::No;
+    if (EndingBySignal()) return static_cast<int>(MessageBoxResult(0, type));
     QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), FromLatin1(text), buttons, OwnerWidget(owner));
     int button = 0;
     {
@@ -108,6 +109,7 @@ int MessageBox(Hwnd owner, const char* text, const char* caption, uint32_t type)
 intptr_t DialogBox(Hinstance instance, ResourceId id, Hwnd owner, DlgProc proc) {
     const DialogResource* resource = FindDialog(instance, id);
     if (resource == nullptr) return -1;
+    if (EndingBySignal()) return IDCANCEL;
     Window* window = NewWindowRecord(Kind::Dialog);
     window->proc = DialogWindowProc;
     window->dialogProc = proc;

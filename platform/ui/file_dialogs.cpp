@@ -121,7 +121,7 @@ int TakePath(OpenFileName* ofn, const QString& chosen) {
 
 int RunFileDialog(OpenFileName* ofn, bool save) {
     gDialogError = 0;
-    if (ofn == nullptr || ofn->file == nullptr || ofn->maxFile == 0) return 0;
+    if (ofn == nullptr || ofn->file == nullptr || ofn->maxFile == 0 || EndingBySignal()) return 0;
     QFileDialog dialog(OwnerWidget(ofn->owner), FromLatin1(ofn->title));
     Configure(&dialog, ofn, save);
     Hwnd hook = nullptr;

@@ -75,6 +75,9 @@ bool IsProgramFrame(QObject* widget);
 // The close that a termination signal asks for (termination_close.cpp): true with
 // WM_CLOSE for the window when one waits; remove takes it.
 bool TakeSignalClose(Msg* msg, bool remove);
+// After a termination signal a modal window is answered as its Esc would without
+// being shown.
+bool EndingBySignal();
 
 // Timers (timers.cpp).
 void KillTimersOf(Hwnd hwnd);

@@ -170,7 +170,7 @@ int CheckMenuItem(Hmenu menu, uint32_t item, uint32_t flags) {
 
 int TrackPopupMenuEx(Hmenu menu, uint32_t flags, int x, int y, Hwnd owner, const void*) {
     MenuTag* m = Live(menu);
-    if (m == nullptr) return 0;
+    if (m == nullptr || EndingBySignal()) return 0;
     int chosen = 0;
     QMenu popup(OwnerWidget(owner));
     Fill(

@@ -73,14 +73,14 @@
 //   A noted signal closes the window as its close box does: once the messages queued
 //   before it are taken, GetMessage gives WM_CLOSE addressed to the window, whose
 //   default processing destroys it. Only the program's own loop (GetMessage,
-//   PeekMessage) takes it: a message box, dialog or menu open at the time stays, and
-//   the close follows once it has ended; a long step that holds the thread delays it
-//   until the loop runs again. Signals noted before the close is taken give one
-//   WM_CLOSE. A signal once the window is gone closes nothing: it answers the
-//   message box or dialog open then as its Esc would (the message box's No, Cancel or
-//   only button; a dialog, file dialog or the layer's own, cancelled), so a program
-//   that is ending never waits on a question nobody may be there to answer. Gives 1,
-//   or 0 when the signals cannot be noted (they then keep their default action).
+//   PeekMessage) takes it; a long step that holds the thread delays it until the loop
+//   runs again. Signals noted before the close is taken give one WM_CLOSE. Every
+//   message box, dialog and pop-up menu open when a signal comes is answered as its
+//   Esc would (the message box's No, Cancel or only button; a dialog, file dialog or
+//   the layer's own, cancelled; a menu, closed), and one opened after a signal is
+//   answered so without being shown: a program that is ending never waits on a
+//   question nobody may be there to answer. Gives 1, or 0 when the signals cannot be
+//   noted (they then keep their default action).
 // - TerminationSignalNoted() gives the number of the last termination signal noted
 //   since CloseOnTerminationSignals, 0 while none was.
 #pragma once

@@ -1,6 +1,6 @@
 // A termination signal turned into a close of the main window: the signal's note
-// wakes the window system's loop, and the program's own loop then takes WM_CLOSE.
-// Once the window is gone, a signal answers the question a modal window asks.
+// wakes the window system's loop, the modal windows open then are answered as their
+// Esc would, and the program's own loop then takes WM_CLOSE.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -24,24 +24,32 @@ int gLastSignal = 0;
 QSocketNotifier* gNotifier = nullptr;
 
 // A message box is answered with its escape button (No, Cancel, or its only button),
-// any other dialog is rejected as its Esc would.
-void CancelActiveModal() {
+// any other dialog is rejected as its Esc would; false when none is open.
+bool CancelActiveModal() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && box->escapeButton() != nullptr) {
         box->escapeButton()->click();
-        return;
+        return true;
     }
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (dialog != nullptr) dialog->reject();
+    return dialog != nullptr;
+}
+
+// Every pop-up menu and modal window open now, innermost first.
+void CancelOpenModals() {
+    for (int guard = 0; guard < 16 && QApplication::activePopupWidget() != nullptr; ++guard)
+        QApplication::activePopupWidget()->close();
+    for (int guard = 0; guard < 16 && CancelActiveModal(); ++guard) {
+    }
 }
 
 void OnSignalNoted() {
     int signal = TakeTerminationSignals();
     if (signal == 0) return;
     gLastSignal = signal;
-    if (FromHandle(gWindowToClose) != nullptr)
-        gClosePending = true;
-    else
-        CancelActiveModal();
+    gClosePending = FromHandle(gWindowToClose) != nullptr;
+    CancelOpenModals();
 }
 
 }  // namespace
@@ -60,6 +68,10 @@ int CloseOnTerminationSignals(Hwnd window) {
 
 int TerminationSignalNoted() {
     return gLastSignal;
+}
+
+bool detail::EndingBySignal() {
+    return gLastSignal != 0;
 }
 
 bool detail::TakeSignalClose(Msg* msg, bool remove) {

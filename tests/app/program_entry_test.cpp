@@ -163,7 +163,8 @@ testing::Environment* const kDefaultTerminationSignals =
 
 class ProgramSignal : public ProgramTest, public testing::WithParamInterface<int> {};
 
-// The signal comes from another thread while the loop waits, as one from outside does.
+// The signal comes from another thread while the About box is open, as one from
+// outside does: the box is answered and the program closes and saves.
 TEST_P(ProgramSignal, ClosesTheMainWindowAndSavesTheWorkingCalibration) {
     std::filesystem::copy_file(TARNWICK_FIXTURES "/profile/written.crv", folder_.File("workmap.cfg"));
     std::atomic<bool> running{false};
@@ -171,11 +172,13 @@ TEST_P(ProgramSignal, ClosesTheMainWindowAndSavesTheWorkingCalibration) {
     plat::Hwnd stepper = StartStepper([&](int tick) {
         if (tick == 2) {
             gEMap[0] = 321;  // an edit made while the program runs
-            running = true;
+            plat::PostMessage(gMainWindow, plat::WM_COMMAND, plat::MAKEWPARAM(ID_ABOUT, 0), 0);
         }
+        if (tick > 2 && plat::GetActiveModalKind() == plat::MODAL_DIALOG) running = true;
         if (tick == kGiveUpTick && plat::IsWindow(gMainWindow)) {
             closedByTest = true;
-            plat::SendMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
+            plat::CloseActiveModal(plat::IDOK);
+            plat::PostMessage(gMainWindow, plat::WM_CLOSE, 0, 0);
         }
     });
     std::thread sender([&] {

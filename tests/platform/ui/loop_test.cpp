@@ -207,30 +207,35 @@ TEST_F(Loop, ATimerKeepsFiringInsideAMessageBox) {
 
 // Signals raised inside a message box: the box stays and the window keeps living until
 // the program's own loop takes the one close they ask for.
-TEST_F(Loop, ATerminationSignalClosesTheWindowFromTheProgramsLoop) {
+// A termination signal answers the message box open then as its Esc would, and one
+// opened after it without showing it, and closes the window from the program's own
+// loop: a program whose terminal went never waits on a question.
+TEST_F(Loop, ATerminationSignalAnswersTheBoxesAndClosesTheWindowFromTheProgramsLoop) {
     signal(SIGTERM, SIG_DFL);  // as a program started from a terminal has them
     signal(SIGINT, SIG_DFL);
     ASSERT_EQ(CloseOnTerminationSignals(main_), 1);
-    int ticks = 0, closesInBox = -1, modalAfterSignals = MODAL_NONE;
+    constexpr int kGiveUpTick = 500;  // 10 s
+    int ticks = 0, modalAtSignal = MODAL_NONE;
     Handle([&](const Msg& m, intptr_t* result) {
         if (m.message != WM_TIMER || m.hwnd != main_) return false;
         ++ticks;
         if (ticks == 2) {
+            modalAtSignal = GetActiveModalKind();
             raise(SIGTERM);
             raise(SIGINT);
         }
-        if (ticks == 6) {
-            modalAfterSignals = GetActiveModalKind();
-            closesInBox = Count(main_, WM_CLOSE);
-            CloseActiveModal(IDOK);
-        }
+        if (ticks >= kGiveUpTick) CloseActiveModal(IDYES);  // the signal did not answer it
         *result = 0;
         return true;
     });
     SetTimer(main_, 1, 20, nullptr);
-    EXPECT_EQ(MessageBox(main_, "text", "Error", MB_OK), IDOK);
-    EXPECT_EQ(modalAfterSignals, MODAL_MESSAGE_BOX);
-    EXPECT_EQ(closesInBox, 0);
+    EXPECT_EQ(MessageBox(main_, "Save it elsewhere?", "Error", MB_YESNO), IDNO);
+    EXPECT_EQ(modalAtSignal, MODAL_MESSAGE_BOX);
+    EXPECT_LT(ticks, kGiveUpTick);
+    EXPECT_EQ(Count(main_, WM_CLOSE), 0) << "only the program's loop takes the close";
+    int ticksBefore = ticks;
+    EXPECT_EQ(MessageBox(main_, "text", "Error", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(ticks, ticksBefore) << "a box after the signal is not shown";
     KillTimer(main_, 1);
     Msg msg{};
     for (int taken = 0; taken < 100 && IsWindow(main_); taken++) {
