@@ -20,7 +20,6 @@ enum SettingExchange {
     EXCHANGE_NONE,
     EXCHANGE_CHECK,             // ticked when the word is above 0; stores 1 or 0
     EXCHANGE_CHOICE,            // the item of that index; stores the index or -1
-    EXCHANGE_CHOICE_VALUE,      // the item whose value (the row's values) the word holds; stores it or -1
     EXCHANGE_INTEGER,           // "%d"; stores the leading integer
     EXCHANGE_HUNDREDTHS,        // word x 0.01 in the row's format; stores x 100, rounded
     EXCHANGE_VOLTS,             // FormatVolts; stores VoltsToRaw
@@ -49,7 +48,6 @@ struct PageControl {
     int word = 0;
     const char* format = nullptr;  // for hundredths
     unsigned releases = ALL_RELEASES;  // bit r: the row exists in release r
-    const int* values = nullptr;       // EXCHANGE_CHOICE_VALUE: each item's value
 };
 
 // 1 when the row has a control in the running release.

@@ -16,9 +16,8 @@ const char* const kOutputModeItems[] = {"Always OFF", "Always On", "By Condition
 const char* const kSwitchNameItems[] = {"Water/Meth", "NOS", "Fuel Pump", "Knock-Light", "Rev-Light",
                                         "Cooling fan", "VANOS", "noname", nullptr};
 const char* const kSolenoidItems[] = {"20Hz", "24Hz", "31Hz", "40Hz", nullptr};
-// Releases 3.01 and 2.06: seven choices, each sent to the unit as its own value.
+// Releases 3.01 and 2.06: the first seven choices, held and sent as in 6.01.
 const char* const kOldPulseItems[] = {"1/2", "1", "2", "3", "4", "6", "8", nullptr};
-const int kOldPulseValues[] = {1, 2, 4, 6, 8, 12, 16};
 // Release 4.03's sensor mode lists.
 const char* const kSensorModeItems[] = {"Stock", "External", nullptr};
 
@@ -54,12 +53,6 @@ constexpr PageControl Choice(int x, int y, int w, int h, const char* const* item
     return {PAGE_CHOICE, nullptr, x, y, w, h, items, EXCHANGE_CHOICE, WORD_HEADER, word};
 }
 
-constexpr PageControl ValueChoice(int x, int y, int w, int h, const char* const* items, const int* values, int word) {
-    PageControl row{PAGE_CHOICE, nullptr, x, y, w, h, items, EXCHANGE_CHOICE_VALUE, WORD_HEADER, word};
-    row.values = values;
-    return row;
-}
-
 #define W(field) HEADER_WORD(field)
 
 // Page 1: the left column's groups, then the right column's, rows top to bottom.
@@ -89,7 +82,16 @@ const PageControl kParametersRows[] = {
     Choice(190, 306, 90, 150, kFuelLoadItems, W(FLM_LOAD)),
     Label("Pulses per revolution", 30, 336),
     Only(Choice(190, 336, 90, 250, kPulseItems, W(REV_DIV)), SINCE_403),
-    Only(ValueChoice(190, 336, 90, 250, kOldPulseItems, kOldPulseValues, W(REV_DIV)), BEFORE_403),
+    {.kind = PAGE_CHOICE,
+     .text = nullptr,
+     .x = 190,
+     .y = 336,
+     .width = 90,
+     .height = 250,
+     .items = kOldPulseItems,
+     .exchange = EXCHANGE_CHOICE,
+     .word = W(REV_DIV),
+     .releases = BEFORE_403},
     Label("Speed Hz/100kmh", 30, 366),
     Edit(190, 366, 90, 20, EXCHANGE_INTEGER, W(SPD_DIV)),
     Label("AFR@0.0V", 30, 394),

@@ -49,29 +49,12 @@ int ThrottlePercentToCount(double percent) {
     return RoundHalfAway(percent * (hi - lo) * 0.01 + lo);
 }
 
-// The item whose value the word holds, or -1 (no item selected).
-int ItemOfValue(const PageControl& row, int value) {
-    for (int i = 0; row.items[i]; i++)
-        if (row.values[i] == value) return i;
-    return -1;
-}
-
-// The selected item's value, or -1 with none selected.
-int ValueOfItem(const PageControl& row, int item) {
-    for (int i = 0; row.items[i]; i++)
-        if (i == item) return row.values[i];
-    return -1;
-}
-
 void FillControl(plat::Hwnd control, const PageControl& row, int word) {
     int16_t value = GetHeaderWord(word);
     switch (row.exchange) {
     case EXCHANGE_NONE: break;
     case EXCHANGE_CHECK: plat::SendMessage(control, plat::BM_SETCHECK, value > 0 ? 1 : 0, 0); break;
     case EXCHANGE_CHOICE: plat::SendMessage(control, plat::CB_SETCURSEL, static_cast<uintptr_t>(value), 0); break;
-    case EXCHANGE_CHOICE_VALUE:
-        plat::SendMessage(control, plat::CB_SETCURSEL, static_cast<uintptr_t>(ItemOfValue(row, value)), 0);
-        break;
     case EXCHANGE_INTEGER: plat::SetWindowText(control, PrintText("%d", value)); break;
     case EXCHANGE_HUNDREDTHS: plat::SetWindowText(control, PrintText(row.format, value * kHundredth)); break;
     case EXCHANGE_VOLTS: plat::SetWindowText(control, FormatVolts(value)); break;
@@ -87,8 +70,6 @@ int ReadControl(plat::Hwnd control, const PageControl& row) {
     case EXCHANGE_NONE: return 0;
     case EXCHANGE_CHECK: return plat::SendMessage(control, plat::BM_GETCHECK, 0, 0) == 1 ? 1 : 0;
     case EXCHANGE_CHOICE: return static_cast<int>(plat::SendMessage(control, plat::CB_GETCURSEL, 0, 0));
-    case EXCHANGE_CHOICE_VALUE:
-        return ValueOfItem(row, static_cast<int>(plat::SendMessage(control, plat::CB_GETCURSEL, 0, 0)));
     case EXCHANGE_INTEGER: return LenientInt(text);
     case EXCHANGE_HUNDREDTHS: return RoundHalfAway(LenientDouble(text) * 100);
     case EXCHANGE_VOLTS: return VoltsToRaw(static_cast<float>(LenientDouble(text)));
@@ -107,21 +88,12 @@ void FillControls(const PageControls& controls, int switchGroup = 0) {
     }
 }
 
-// A list of values with no item selected shows a word none of its items stores (the
-// start-up 0 of the pulses per revolution, a value from a file): the word is kept, as
-// storing -1 would send the unit a setting nobody chose.
-bool HoldsAValue(plat::Hwnd control, const PageControl& row) {
-    if (row.exchange == EXCHANGE_NONE) return false;
-    return row.exchange != EXCHANGE_CHOICE_VALUE ||
-           plat::SendMessage(control, plat::CB_GETCURSEL, 0, 0) != plat::CB_ERR;
-}
-
 // Controls are read in table order; a word derived from others is computed after
 // all of them are in, which gives what reading them in the page's order gives.
 void ApplyControls(const PageControls& controls, int switchGroup = 0) {
     for (int i = 0; i < controls.table->count; i++) {
         const PageControl& row = controls.table->rows[i];
-        if (controls.handles[i] != nullptr && HoldsAValue(controls.handles[i], row))
+        if (controls.handles[i] != nullptr && row.exchange != EXCHANGE_NONE)
             SetHeaderWord(RowWord(row, switchGroup), Low16(ReadControl(controls.handles[i], row)));
     }
 }

@@ -2,6 +2,7 @@
 // travels; one upload and one download routine serve all five.
 #include "link/block_transfer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/services/status_lines.h"
@@ -146,6 +147,11 @@ void DownloadBlock(const DeviceBlock& block) {
     SetStatusLine(STATUS_ACTIVITY_LINE, "");
 }
 
+// The release's pulse choices, never more than the table holds.
+int PulseChoices() {
+    return std::min(BlockReleaseNow().pulseChoices, REV_DIV_CHOICES);
+}
+
 }  // namespace
 
 int16_t AccMaxToWire(int16_t accMax) {
@@ -157,11 +163,11 @@ int16_t AccMaxFromWire(int16_t word) {
 }
 
 int16_t RevDivToWire(int16_t index) {
-    return index >= 0 && index < REV_DIV_CHOICES ? REV_DIV_WIRE_VALUES[index] : index;
+    return index >= 0 && index < PulseChoices() ? REV_DIV_WIRE_VALUES[index] : index;
 }
 
 int16_t RevDivFromWire(int16_t word) {
-    for (int index = 0; index < REV_DIV_CHOICES; index++)
+    for (int index = 0; index < PulseChoices(); index++)
         if (REV_DIV_WIRE_VALUES[index] == word) return static_cast<int16_t>(index);
     return word;
 }

@@ -17,10 +17,11 @@ constexpr int16_t REV_DIV_WIRE_VALUES[REV_DIV_CHOICES] = {1, 2, 4, 6, 8, 12, 16,
 int16_t AccMaxToWire(int16_t accMax);
 int16_t AccMaxFromWire(int16_t word);
 
-// REV_DIV_WIRE_VALUES[index]; an index outside 0..10 (kept from a download that
-// matched no entry, or read from a profile) goes out as its own value, so the
-// unit gets back what it gave. Back: the first index whose value equals the word,
-// or the word itself when none does.
+// REV_DIV_WIRE_VALUES[index] for the release's choices (0..10, or 0..6 in 3.01 and
+// 2.06); an index without a choice (kept from a download that matched no entry, or
+// read from a profile) goes out as its own value, so the unit gets back what it
+// gave. Back: the first choice whose value equals the word, or the word itself when
+// none does.
 int16_t RevDivToWire(int16_t index);
 int16_t RevDivFromWire(int16_t word);
 

@@ -28,8 +28,13 @@ const LiveFrameRelease kLiveFrameReleases[RELEASE_COUNT] = {
     {24, false}, {24, true}, {24, true}, {22, true}, {22, true},
 };
 
+// 3.01 and 2.06 offer the seven choices "1/2" .. "8".
 const BlockRelease kBlockReleases[RELEASE_COUNT] = {
-    {METH_MAP_SENT}, {METH_MAP_SENT}, {METH_MAP_SENT}, {METH_MAP_STEP_ONLY}, {METH_MAP_NONE},
+    {.methMap = METH_MAP_SENT, .pulseChoices = 11},
+    {.methMap = METH_MAP_SENT, .pulseChoices = 11},
+    {.methMap = METH_MAP_SENT, .pulseChoices = 11},
+    {.methMap = METH_MAP_STEP_ONLY, .pulseChoices = 7},
+    {.methMap = METH_MAP_NONE, .pulseChoices = 7},
 };
 
 const RecordingRelease kRecordingReleases[RELEASE_COUNT] = {

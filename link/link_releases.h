@@ -50,6 +50,8 @@ enum MethMapTransfer {
 
 struct BlockRelease {
     MethMapTransfer methMap;
+    int pulseChoices;  // the "Pulses per revolution" choices, the first this many of
+                       // REV_DIV_WIRE_VALUES: REV_DIV holds the choice's number
 };
 
 // The "Start Record Pass" rule.

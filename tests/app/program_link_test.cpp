@@ -10,7 +10,10 @@
 // the counts and outcomes the behaviour fixes.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "link/block_transfer.h"
 #include "link/link_state.h"
 #include "link/packets.h"
+#include "model/profile.h"
+#include "model/release.h"
 #include "platform/ui/messages.h"
 #include "program_fixture.h"
 #include "quiet_unit.h"
@@ -51,6 +56,14 @@ protected:
         options.identity.serial = {12, 34, 56, 78, 90, 11, 22};
         options.identity.hwVersion = 4;
         options.identity.swVersion = 17;
+        gRelease = release_;
+        if (release_ != RELEASE_601) {
+            const unitsim::UnitFirmware kFirmware[RELEASE_COUNT] = {unitsim::FIRMWARE_601, unitsim::FIRMWARE_503,
+                                                                    unitsim::FIRMWARE_403, unitsim::FIRMWARE_301,
+                                                                    unitsim::FIRMWARE_206};
+            options.firmware = kFirmware[release_];
+            options.identity.swVersion = unitsim::FirmwareVersion(options.firmware);
+        }
         unit_ = std::make_unique<unitsim::UnitSim>(options);
         ASSERT_TRUE(unit_->Start());
         StoreUnitCalibration();
@@ -131,6 +144,12 @@ protected:
         EXPECT_TRUE(WaitUntil(step, 6 * EVENT_DEADLINE_MS));
     }
 
+    void TearDown() override {
+        ProgramTest::TearDown();
+        gRelease = RELEASE_601;
+    }
+
+    Release release_ = RELEASE_601;  // the program's, and the firmware the unit plays
     std::unique_ptr<unitsim::UnitSim> unit_;
     int ticks_ = 0;
 };
@@ -304,5 +323,66 @@ TEST_F(ProgramWithUnit, UnpluggedUnitLeavesThePanelNotConnectedAndConnectEnabled
     EXPECT_TRUE(RunTicks(1));
     EXPECT_FALSE(plat::IsWindowEnabled(gConnectButton));
 }
+
+// The programs of 3.01 and 2.06 against a unit of their firmware.
+class EarlierReleaseWithUnit : public ProgramWithUnit, public testing::WithParamInterface<Release> {
+protected:
+    EarlierReleaseWithUnit() { release_ = GetParam(); }
+
+    int16_t UnitRevDiv() const {
+        std::vector<uint8_t> image = unit_->BlockImage(unitsim::BLOCK_HEADER);
+        int16_t word;
+        std::memcpy(&word, image.data() + offsetof(HeaderBlock, REV_DIV), sizeof word);
+        return word;
+    }
+    void SetUnitRevDiv(int16_t word) {
+        std::vector<uint8_t> image = unit_->BlockImage(unitsim::BLOCK_HEADER);
+        std::memcpy(image.data() + offsetof(HeaderBlock, REV_DIV), &word, sizeof word);
+        unit_->SetBlockImage(unitsim::BLOCK_HEADER, image.data(), image.size());
+    }
+    // The built "Pulses per revolution" list and its row.
+    static plat::Hwnd PulsesList(const PageControl** row) {
+        for (int i = 0; i < gParametersControls.table->count; i++) {
+            *row = &gParametersControls.table->rows[i];
+            if ((*row)->kind == PAGE_CHOICE && (*row)->word == HEADER_WORD(REV_DIV) && gParametersControls.handles[i])
+                return gParametersControls.handles[i];
+        }
+        return nullptr;
+    }
+    // The item text the list shows ("" for none).
+    static std::string Shown(plat::Hwnd list, const PageControl& row) {
+        intptr_t item = plat::SendMessage(list, plat::CB_GETCURSEL, 0, 0);
+        return item == plat::CB_ERR ? "" : row.items[item];
+    }
+};
+
+// "Pulses per revolution" holds the number of its choice, "1/2" .. "8", and the unit
+// gets 1, 2, 4, 6, 8, 12 or 16 by it: a unit holding 4 shows "2", and "4" chosen
+// sends 8 and is saved as its number.
+TEST_P(EarlierReleaseWithUnit, ThePulseChoicesAreHeldByNumberAndSentAsTheirValues) {
+    SetUnitRevDiv(4);
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
+    const PageControl* row = nullptr;
+    plat::Hwnd pulses = PulsesList(&row);
+    ASSERT_NE(pulses, nullptr);
+    EXPECT_EQ(plat::SendMessage(pulses, plat::CB_GETCOUNT, 0, 0), 7);
+    EXPECT_EQ(gHeader.REV_DIV, 2);
+    EXPECT_EQ(Shown(pulses, *row), "2");
+
+    plat::SendMessage(pulses, plat::CB_SETCURSEL, 4, 0);
+    EXPECT_TRUE(RunLoopUntil([&] { return UnitRevDiv() != 4; }, 4 * EVENT_DEADLINE_MS))
+        << "the choice reaches the unit";
+    EXPECT_EQ(UnitRevDiv(), 8) << "\"4\" goes out as 8";
+    EXPECT_EQ(gHeader.REV_DIV, 4);
+    ASSERT_EQ(WriteProfile("pulses.crv"), 1);
+    std::ifstream file("pulses.crv", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nREV_DIV:4\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Earlier, EarlierReleaseWithUnit, testing::Values(RELEASE_301, RELEASE_206),
+                         [](const testing::TestParamInfo<Release>& release) {
+                             return release.param == RELEASE_301 ? "Release301" : "Release206";
+                         });
 
 }  // namespace

@@ -171,34 +171,6 @@ TEST_F(ReleaseWindow, TheParametersPageShowsTheReleasesCaptions) {
     }
 }
 
-// Releases 3.01 and 2.06 send the pulses per revolution as the choice's own value:
-// 1, 2, 4, 6, 8, 12, 16 for "1/2" .. "8"; a value without a choice (the start-up 0
-// among them) shows none and is kept, never stored as -1 and sent to the unit.
-TEST_F(ReleaseWindow, ThePulseChoicesOf301AreSentAsTheirValues) {
-    StartRelease(RELEASE_301);
-    plat::Hwnd pulses = ChoiceOf(gParametersControls, HEADER_WORD(REV_DIV));
-    ASSERT_NE(pulses, nullptr);
-    EXPECT_EQ(plat::SendMessage(pulses, plat::CB_GETCOUNT, 0, 0), 7);
-    const int values[] = {1, 2, 4, 6, 8, 12, 16};
-    for (int item = 0; item < 7; item++) {
-        plat::SendMessage(pulses, plat::CB_SETCURSEL, static_cast<uintptr_t>(item), 0);
-        ApplyGeneralPage();
-        EXPECT_EQ(gHeader.REV_DIV, values[item]) << "item " << item;
-    }
-    gHeader.REV_DIV = 12;
-    FillGeneralPage();
-    EXPECT_EQ(plat::SendMessage(pulses, plat::CB_GETCURSEL, 0, 0), 5) << "12 is \"6\"";
-    gHeader.REV_DIV = 3;
-    FillGeneralPage();
-    EXPECT_EQ(plat::SendMessage(pulses, plat::CB_GETCURSEL, 0, 0), plat::CB_ERR);
-    ApplyGeneralPage();
-    EXPECT_EQ(gHeader.REV_DIV, 3);
-    gHeader.REV_DIV = 0;
-    FillGeneralPage();
-    ApplyGeneralPage();
-    EXPECT_EQ(gHeader.REV_DIV, 0) << "the start-up value";
-}
-
 // 4.03's mode lists hold the words the two 6.01 check boxes hold; 3.01's one check
 // box holds the temperature sensor's.
 TEST_F(ReleaseWindow, TheSensorModeListsAndTheTemperatureCorrectionBoxHoldTheSensorWords) {

@@ -8,6 +8,7 @@
 #include "link_events.h"
 #include "model/conversions.h"
 #include "model/profile.h"
+#include "model/release.h"
 #include "temp_dir.h"
 #include "unit_link.h"
 
@@ -72,6 +73,27 @@ TEST(WireForms, RevDivAccMaxAndFuelCellsBothWays) {
     EXPECT_EQ(RevDivFromWire(0), 0);
     EXPECT_EQ(AccMaxFromWire(-129), -1);
     EXPECT_EQ(FuelCellFromWire(-1), -100);
+}
+
+// Releases 3.01 and 2.06 have the first seven choices: the numbers 0..6 go out as
+// 1 .. 16 and come back; 6.01's later choices are none of theirs and travel as
+// values without a choice, both ways. 4.03 and 5.03 have all eleven.
+TEST(WireForms, PulsesPerRevolutionByRelease) {
+    struct Case {
+        Release release;
+        int16_t model, wire, readBack;
+    };
+    const Case cases[] = {
+        {RELEASE_301, 0, 1, 0},    {RELEASE_301, 2, 4, 2},  {RELEASE_206, 4, 8, 4},
+        {RELEASE_301, 6, 16, 6},   {RELEASE_206, 7, 7, 7},  {RELEASE_301, 10, 10, 10},
+        {RELEASE_301, 32, 32, 32}, {RELEASE_403, 7, 32, 7}, {RELEASE_503, 10, 116, 10},
+    };
+    for (const Case& c : cases) {
+        gRelease = c.release;
+        EXPECT_EQ(RevDivToWire(c.model), c.wire) << ReleaseNumber(c.release) << ", REV_DIV " << c.model;
+        EXPECT_EQ(RevDivFromWire(c.wire), c.readBack) << ReleaseNumber(c.release) << ", unit value " << c.wire;
+    }
+    gRelease = RELEASE_601;
 }
 
 class Transfers : public UnitLink {
