@@ -11,6 +11,6 @@
 int LiveFrameSize();
 
 // The frame's data bytes into frame. Where bytes 18-19 are one signed 16-bit
-// injector duty, the duty goes into injDuty (held to its 0..255) and wgDuty is 0;
-// a frame without the knock count leaves knockRaw 0.
+// injector duty, the duty goes into injDuty as sent and wgDuty is 0; a frame
+// without the knock count leaves knockRaw 0.
 void DecodeLiveFrame(const uint8_t* data, LiveFrame* frame);

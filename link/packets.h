@@ -44,7 +44,10 @@ constexpr int FW_BLOCK_SIZE = 1024;
 
 static_assert(std::endian::native == std::endian::little, "the unit's words are little-endian");
 
-// The data of the reply to CMD_READ_LIVE and of every live-stream frame.
+// The live frame as every view reads it, decoded from the data of the reply to
+// CMD_READ_LIVE and of every live-stream frame (DecodeLiveFrame). Bytes 0-17 keep
+// the wire's layout; the injector duty is wide enough for the signed 16-bit duty
+// word of the earlier releases' frames.
 struct LiveFrame {
     uint8_t switchStates;  // bit 0 = output A .. bit 3 = D
     uint8_t reserved;
@@ -56,13 +59,14 @@ struct LiveFrame {
     int16_t throttleRaw;
     int16_t iatRaw;
     int16_t afrRaw;       // wideband oxygen sensor
-    uint8_t injDuty;      // percent
-    int8_t wgDuty;        // percent, signed
-    int16_t fuelCorr;     // percent
-    int16_t knockRaw;
+    int16_t injDuty;      // percent: byte 18, unsigned, or the signed word 18-19
+    int8_t wgDuty;        // percent, signed: byte 19 (0 beside a duty word)
+    int16_t fuelCorr;     // percent: bytes 20-21
+    int16_t knockRaw;     // bytes 22-23 (0 where the frame ends before them)
 };
 
-static_assert(sizeof(LiveFrame) == 24);
+// The fields the wire's bytes 0-17 are copied into as they come.
+constexpr int LIVE_FRAME_AS_SENT = 18;
 static_assert(offsetof(LiveFrame, rpm) == 2);
 static_assert(offsetof(LiveFrame, speed) == 4);
 static_assert(offsetof(LiveFrame, mapRaw) == 6);
@@ -71,10 +75,7 @@ static_assert(offsetof(LiveFrame, mafOutRaw) == 10);
 static_assert(offsetof(LiveFrame, throttleRaw) == 12);
 static_assert(offsetof(LiveFrame, iatRaw) == 14);
 static_assert(offsetof(LiveFrame, afrRaw) == 16);
-static_assert(offsetof(LiveFrame, injDuty) == 18);
-static_assert(offsetof(LiveFrame, wgDuty) == 19);
-static_assert(offsetof(LiveFrame, fuelCorr) == 20);
-static_assert(offsetof(LiveFrame, knockRaw) == 22);
+static_assert(offsetof(LiveFrame, injDuty) == LIVE_FRAME_AS_SENT);
 
 // The data of the reply to CMD_IDENTIFY.
 struct IdentityReply {

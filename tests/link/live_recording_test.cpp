@@ -19,6 +19,7 @@
 
 #include "app/services/page_numbers.h"
 #include "link_events.h"
+#include "live_frame_bytes.h"
 #include "logging/log_channels.h"
 #include "model/conversions.h"
 #include "platform/system/system.h"
@@ -46,9 +47,7 @@ struct FrameFields {
 Frame MakeFrame(const FrameFields& f) {
     LiveFrame frame{f.switchStates, f.reserved, f.rpm,    f.speed,   f.mapRaw, f.mafInRaw, f.mafOutRaw,
                     f.throttleRaw,  f.iatRaw,   f.afrRaw, f.injDuty, f.wgDuty, f.fuelCorr, f.knockRaw};
-    Frame bytes;
-    std::memcpy(bytes.data(), &frame, sizeof frame);
-    return bytes;
+    return LiveFrameBytes(frame);
 }
 
 // A frame that tells itself by its engine speed, at the given MAP count.
@@ -177,7 +176,7 @@ TEST_F(Recording, KnownFramesBecomeTheRecordsOfDefaultLogInTheLogsFolder) {
         EXPECT_EQ(gLogRecords[i].injPulse, 7.5f) << i << ": left for the plots";
         EXPECT_EQ(gLogRecords[i].scratch, 7.5f) << i;
     }
-    EXPECT_EQ(std::memcmp(&gLiveFrame, frames[2].data(), sizeof gLiveFrame), 0) << "the last frame is the live frame";
+    EXPECT_EQ(LiveFrameBytes(gLiveFrame), frames[2]) << "the last frame is the live frame";
     EXPECT_EQ(gLogIsMdl, 0);
     EXPECT_EQ(gShowEcuLoad, 0);
     EXPECT_EQ(gShowEcuIgnition, 0);

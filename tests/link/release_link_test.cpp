@@ -331,25 +331,22 @@ TEST_P(ReleaseLink, WrongFirmwareVersionPausesAndTheSearchGoesOn) {
     }
 }
 
-// The live frame: bytes 18-19 are one injector duty (held to the duty field's
-// 0..255), no wastegate duty; the knock count where the frame has one. The poll is
-// an exchange of its own where the port is opened for each.
+// The live frame: bytes 18-19 are one signed injector duty, taken as sent beyond
+// a byte's range either way, no wastegate duty; the knock count where the frame has
+// one. The poll is an exchange of its own where the port is opened for each.
 TEST_P(ReleaseLink, PollDecodesTheFrameOfTheRelease) {
     Connect();
-    struct DutyCase {
-        int word, shown;
-    };
-    for (DutyCase duty : {DutyCase{80, 80}, DutyCase{255, 255}, DutyCase{300, 255}, DutyCase{-5, 0}}) {
-        SCOPED_TRACE(duty.word);
-        int rpm = 3000 + duty.word;  // tells this case's frame from the one before
-        Frame frame = EarlierFrame(0x05, 0x01, rpm, 88, 2048, duty.word, 0x0123);
+    for (int duty : {80, 255, 300, -5, -32768, 32767}) {
+        SCOPED_TRACE(duty);
+        int rpm = 3000 + duty / 2;  // tells this case's frame from the one before
+        Frame frame = EarlierFrame(0x05, 0x01, rpm, 88, 2048, duty, 0x0123);
         sim_.SetLiveFrame(frame);
         EXPECT_TRUE(WaitUntil([&] {
             ConnectionTick();
             if (gLinkIdle) ConnectLink();
             return gConnected && gLiveFrame.rpm == rpm;
         }));
-        EXPECT_EQ(gLiveFrame.injDuty, duty.shown);
+        EXPECT_EQ(gLiveFrame.injDuty, duty);
         EXPECT_EQ(gLiveFrame.wgDuty, 0);
         EXPECT_EQ(gLiveFrame.knockRaw, GetParam().knockCount ? 0x0123 : 0);
         EXPECT_EQ(std::memcmp(&gLiveFrame, frame.data(), 18), 0) << "bytes 0-17 as sent";
@@ -386,14 +383,15 @@ TEST_P(ReleaseLink, UploadAndDownloadMapsMoveEveryBlockOfTheRelease) {
     EXPECT_EQ(PortFree(), GetParam().portPerExchange);
 }
 
-// A recording: the records of the release's frames (flags only where it has them),
+// A recording: the records of the release's frames (flags only where it has them,
+// the injector duty word as sent),
 // the timers left running, the messages dropped after the stream, the port closed
 // after it where it is opened per exchange, and "default.log" in the release's
 // folder. Enter at the second look (frame 17) ends it.
 TEST_P(ReleaseLink, RecordsTheStreamIntoTheReleasesDefaultLog) {
     sim_.SetStreamStartDelay(100000);
     std::vector<Frame> frames;
-    for (int k = 0; k < 40; k++) frames.push_back(EarlierFrame(0x05, 0x01, 1000 + k, 0, 2048, 40, 819));
+    for (int k = 0; k < 40; k++) frames.push_back(EarlierFrame(0x05, 0x01, 1000 + k, 0, 2048, k % 2 ? 300 : -5, 819));
     sKeyAnswer = [](int read) { return read == 2 ? 1 : 0; };
     RecordUntil(0, frames, [] { return gLogCount >= 17 && Consecutive(1000); });
 
@@ -401,7 +399,8 @@ TEST_P(ReleaseLink, RecordsTheStreamIntoTheReleasesDefaultLog) {
     EXPECT_LE(gLogCount, 18);
     const LogRecord& r = gLogRecords[5];
     EXPECT_EQ(r.flags, GetParam().recordsFlags ? 0x0105 : 0);
-    EXPECT_EQ(r.injDuty, 40.0f);
+    EXPECT_EQ(r.injDuty, 300.0f);
+    EXPECT_EQ(gLogRecords[6].injDuty, -5.0f);
     EXPECT_EQ(r.wgDuty, 0.0f);
     EXPECT_EQ(r.knock, GetParam().knockCount ? static_cast<float>(RawToVolts(819)) : 0.0f);
     EXPECT_EQ(r.boost, static_cast<float>(RawToBar(1475)));

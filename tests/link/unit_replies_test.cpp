@@ -3,6 +3,7 @@
 // stand-in unit plays.
 #include <cstring>
 
+#include "link/live_frame.h"
 #include "unit_link.h"
 
 namespace {
@@ -38,11 +39,11 @@ TEST_F(UnitLink, LiveFrameFollowsTheEngineAsItPulls) {
     LiveFrame first{}, later{};
     ASSERT_EQ(SendCommand(CMD_READ_LIVE, 0), 1);
     ASSERT_EQ(AwaitReply(24), 1);
-    std::memcpy(&first, gPacketBuffer, sizeof first);
+    DecodeLiveFrame(gPacketBuffer, &first);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_EQ(SendCommand(CMD_READ_LIVE, 0), 1);
     ASSERT_EQ(AwaitReply(24), 1);
-    std::memcpy(&later, gPacketBuffer, sizeof later);
+    DecodeLiveFrame(gPacketBuffer, &later);
     for (const LiveFrame& f : {first, later}) {
         EXPECT_GE(f.rpm, 600);
         EXPECT_LE(f.rpm, 8000);

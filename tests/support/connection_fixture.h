@@ -21,20 +21,13 @@
 #include "link/packets.h"
 #include "link/serial_port.h"
 #include "link_events.h"
+#include "live_frame_bytes.h"
 #include "program_state.h"
 #include "quiet_unit.h"
 #include "serial_ports.h"
 #include "tools/unit-sim/unit_sim.h"
 #include "unit_requests.h"
 #include "wait.h"
-
-// The 24 bytes of a live frame, as the stand-in unit is given one to send.
-inline std::array<uint8_t, 24> LiveFrameBytes(const LiveFrame& frame) {
-    std::array<uint8_t, 24> bytes;
-    static_assert(sizeof frame == bytes.size());
-    std::memcpy(bytes.data(), &frame, sizeof frame);
-    return bytes;
-}
 
 class ConnectionTest : public ::testing::Test {
 protected:
@@ -103,7 +96,7 @@ protected:
         EXPECT_TRUE(WaitUntil([&] {
             before();
             ConnectionTick();
-            return StillConnected(unit) && std::memcmp(&gLiveFrame, frame.data(), sizeof gLiveFrame) == 0;
+            return StillConnected(unit) && LiveFrameBytes(gLiveFrame) == frame;
         }));
     }
     void TickUntilFrame(unitsim::UnitSim& unit, const std::array<uint8_t, 24>& frame) {

@@ -14,6 +14,8 @@
 #include "link/connection_tick.h"
 #include "link/link_state.h"
 #include "link/packets.h"
+#include "live_frame_bytes.h"
+#include "model/release.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/painting.h"
 #include "program_fixture.h"
@@ -50,16 +52,15 @@ std::array<uint8_t, 24> FrameOf(const Shown& s) {
     f.rpm = s.rpm;
     f.speed = s.speed;
     f.injDuty = s.duty;
-    std::array<uint8_t, 24> bytes;
-    std::memcpy(bytes.data(), &f, sizeof f);
-    return bytes;
+    return LiveFrameBytes(f);
 }
 
 class DashboardWithUnit : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartWithUnit(unitsim::Options{}); }
+    void StartWithUnit(const unitsim::Options& options) {
         ProgramTest::SetUp();
-        unit_ = std::make_unique<unitsim::UnitSim>();
+        unit_ = std::make_unique<unitsim::UnitSim>(options);
         ASSERT_TRUE(unit_->Start());
         setenv("TARNWICK_COM1", unit_->DevicePath(), 1);
         StartProgram();
@@ -157,6 +158,53 @@ TEST_F(DashboardWithUnit, AfterTheFailedPollsTheGaugesShowTheZeroFrame) {
     // The unit answers again after "Connect": its frame comes back.
     unit_->SetFaults(unitsim::Faults{});
     ASSERT_TRUE(LoopUntilShown(kMiddle));
+}
+
+// Release 3.01 against a unit of its firmware, whose frame holds one signed 16-bit
+// injector duty in bytes 18-19 (22 bytes, no knock count).
+class EarlierDashboardWithUnit : public DashboardWithUnit {
+protected:
+    void SetUp() override {
+        gRelease = RELEASE_301;
+        unitsim::Options options;
+        options.firmware = unitsim::FIRMWARE_301;
+        options.identity.swVersion = unitsim::FirmwareVersion(unitsim::FIRMWARE_301);
+        StartWithUnit(options);
+    }
+    void TearDown() override {
+        DashboardWithUnit::TearDown();
+        gRelease = RELEASE_601;
+    }
+    static std::array<uint8_t, 24> DutyFrame(int16_t rpm, int16_t duty) {
+        std::array<uint8_t, 24> bytes{};
+        std::memcpy(bytes.data() + 2, &rpm, 2);
+        std::memcpy(bytes.data() + 18, &duty, 2);
+        return bytes;
+    }
+};
+
+// The duty word as sent, beyond a byte's range either way: the panel prints it and
+// the Duty % needle (0..100 over 300 degrees) stands at 30 + 3 x duty degrees:
+// 300 at 930 = 2 x 360 + 210 degrees, -5 at 15 (not at 75 and 30, those of 255 and 0).
+TEST_F(EarlierDashboardWithUnit, TheDutyWordReachesThePanelAndTheGaugeAsSent) {
+    struct DutyCase {
+        int16_t rpm, duty;
+        Shown shown;
+        const char* text;
+    };
+    const DutyCase cases[] = {
+        {5000, 300, {5000, 0, 0, {140, 24}, {212, 643}, {558, 476}}, "300"},
+        {2500, -5, {2500, 0, 0, {37, 102}, {212, 643}, {485, 652}}, "-5"},
+    };
+    for (const DutyCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        unit_->SetLiveFrame(DutyFrame(c.rpm, c.duty));
+        ASSERT_TRUE(LoopUntilShown(c.shown));
+        EXPECT_EQ(gLiveFrame.injDuty, c.duty);
+        char text[32] = "";
+        plat::GetWindowText(gLiveValueControls[9], text, sizeof text);
+        EXPECT_STREQ(text, c.text) << "the panel's duty";
+    }
 }
 
 }  // namespace
