@@ -70,14 +70,18 @@ extern const PageTable kMethSettingsPage;
 extern const PageTable kSwitchGroup;
 extern const PageTable kBoostSettingsPage;
 
-// The four switched-output groups of page 8: caption and corner.
+// A switched-output group of page 8: caption and corner.
 struct SwitchGroupPlace {
     const char* caption;
     int x, y;
 };
 constexpr int SWITCH_GROUP_COUNT = 4;
-extern const SwitchGroupPlace kSwitchGroups[SWITCH_GROUP_COUNT];
-// The groups the LS page shows in the running release: outputs A .. D, or A and B.
-int SwitchGroupsShown();
+// The groups the LS page shows in the running release, outputs A .. D or A and B,
+// group k holding output k.
+struct SwitchGroupSet {
+    const SwitchGroupPlace* groups;
+    int count;
+};
+const SwitchGroupSet& SwitchGroupsNow();
 constexpr int SWITCH_GROUP_WIDTH = 280;
 constexpr int SWITCH_GROUP_HEIGHT = 260;

@@ -258,6 +258,8 @@ const PageTable kMethSettingsPage = TableOf(kMethRows);
 const PageTable kSwitchGroup = TableOf(kSwitchRows);
 const PageTable kBoostSettingsPage = TableOf(kBoostRows);
 
+namespace {
+
 const SwitchGroupPlace kSwitchGroups[SWITCH_GROUP_COUNT] = {
     {"Switch output A", 20, 20},
     {"Switch output B", 320, 20},
@@ -265,8 +267,22 @@ const SwitchGroupPlace kSwitchGroups[SWITCH_GROUP_COUNT] = {
     {"Switch output D", 320, 300},
 };
 
-// Release 2.06 drives only outputs A and B.
-int SwitchGroupsShown() {
-    static const int kGroupsShown[RELEASE_COUNT] = {4, 4, 4, 4, 2};
-    return kGroupsShown[gRelease];
+// Release 2.06 drives only outputs A and B, under captions of its own.
+const SwitchGroupPlace kSwitchableGroups[] = {
+    {.caption = "Switchable output A", .x = 20, .y = 20},
+    {.caption = "Switchable output B", .x = 320, .y = 20},
+};
+
+const SwitchGroupSet kSwitchGroupSets[RELEASE_COUNT] = {
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
+    {.groups = kSwitchableGroups, .count = 2},
+};
+
+}  // namespace
+
+const SwitchGroupSet& SwitchGroupsNow() {
+    return kSwitchGroupSets[gRelease];
 }

@@ -150,8 +150,9 @@ void BuildGearGroups(plat::Hwnd container) {
 void BuildSwitchPage() {
     plat::Hwnd container = CreateContainer(PAGE_LS_SWITCHES);
     Child("STATIC", "", plat::SS_LEFT, 2, 11, 800, 677, container);
-    for (int k = 0; k < SwitchGroupsShown(); k++) {
-        const SwitchGroupPlace& place = kSwitchGroups[k];
+    const SwitchGroupSet& groups = SwitchGroupsNow();
+    for (int k = 0; k < groups.count; k++) {
+        const SwitchGroupPlace& place = groups.groups[k];
         Child("BUTTON", place.caption, plat::BS_GROUPBOX, place.x, place.y, SWITCH_GROUP_WIDTH,
               SWITCH_GROUP_HEIGHT, container);
         CreateControls(&gSwitchControls[k], place.x, place.y, container);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/page_layout.h"
 #include "app/page_switching.h"
 #include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
@@ -224,6 +226,54 @@ TEST_F(ReleaseWindow, TheLsPageHoldsTheReleasesOutputs) {
     gHeader.METH_BAR_HI = 150;  // no NOS/Methanol page: nothing reads over it
     SwitchPage(PAGE_LOG_VIEWER);
     EXPECT_EQ(gHeader.METH_BAR_HI, 150);
+}
+
+// The dark pixels of a group box's caption strip, the top 14 rows of the group at
+// (left, top) in the image, relative to that corner.
+std::vector<std::pair<int, int>> CaptionInk(const plat::PixelImage& image, int left, int top) {
+    std::vector<std::pair<int, int>> ink;
+    for (int y = 0; y < 14; y++) {
+        for (int x = 0; x < SWITCH_GROUP_WIDTH; x++) {
+            plat::Colorref c = image.At(left + x, top + y);
+            if ((c & 0xFF) <= 0x40 && ((c >> 8) & 0xFF) <= 0x40 && ((c >> 16) & 0xFF) <= 0x40) ink.emplace_back(x, y);
+        }
+    }
+    return ink;
+}
+
+struct GroupCaptionCase {
+    Release release;
+    std::vector<std::string> captions;  // of the groups at (20, 20), (320, 20), (20, 300), (320, 300)
+};
+
+// Each group of the LS page shows its release's caption: drawn as a group box of that
+// caption, put below the groups on the same page, draws it.
+TEST_F(ReleaseWindow, TheLsGroupsBearTheReleasesCaptions) {
+    const GroupCaptionCase cases[] = {
+        {RELEASE_601, {"Switch output A", "Switch output B", "Switch output C", "Switch output D"}},
+        {RELEASE_206, {"Switchable output A", "Switchable output B"}},
+    };
+    const plat::Point corners[] = {{20, 20}, {320, 20}, {20, 300}, {320, 300}};
+    constexpr plat::Point kReference = {20, 590};
+    for (const GroupCaptionCase& c : cases) {
+        SCOPED_TRACE(ReleaseNumber(c.release));
+        StartRelease(c.release);
+        SwitchPage(PAGE_LS_SWITCHES);
+        plat::Hwnd page = gPageContainer[PAGE_LS_SWITCHES];
+        plat::Hwnd reference =
+            plat::CreateWindow("BUTTON", "", plat::WS_CHILD | plat::WS_VISIBLE | plat::BS_GROUPBOX, kReference.x,
+                               kReference.y, SWITCH_GROUP_WIDTH, 60, page, nullptr, nullptr, nullptr);
+        for (size_t k = 0; k < c.captions.size(); k++) {
+            SCOPED_TRACE(c.captions[k]);
+            plat::SetWindowText(reference, c.captions[k].c_str());
+            plat::PumpMessages();
+            plat::PixelImage image = plat::RenderWindow(page);
+            std::vector<std::pair<int, int>> expected = CaptionInk(image, kReference.x, kReference.y);
+            ASSERT_GT(expected.size(), 50u);
+            EXPECT_EQ(CaptionInk(image, corners[k].x, corners[k].y), expected);
+        }
+        EndProgram();
+    }
 }
 
 // The item texts of a pop-up of the menu resource, read while it is tracked.
