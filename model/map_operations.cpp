@@ -2,6 +2,7 @@
 #include "model/map_operations.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/calibration.h"
 #include "model/conversions.h"
@@ -67,12 +68,13 @@ double RowBar(int row) {
     return (gHeader.MAP_BAR_HI - gHeader.MAP_BAR_LO) * row * kBarPerRowStep + gHeader.MAP_BAR_LO * kHundredth + 1.0;
 }
 
-// A correction of -100 % or less gives flow 0; the 32-bit product cannot overflow
-// (32,768 x 32,867).
+// A correction of -100 % or less gives flow 0. The product is formed in 64 bits: a
+// flow of the unsigned curve (up to 65,535) times up to 32,867 passes 2^31.
 void ReplicateFuelCorrection() {
     for (int cell = 0; cell < MAP_CELLS; cell++) {
-        int t = MafRawToFlow(gEMap[cell]) * (100 + gFMap[cell]) / 100;
-        gEMap[cell] = Low16(MafFlowToRaw(std::clamp(t, 0, FLOW_FULL_SCALE)));
+        int64_t t = int64_t{MafRawToFlow(gEMap[cell])} * (100 + gFMap[cell]) / 100;
+        int flow = static_cast<int>(std::clamp<int64_t>(t, 0, FLOW_FULL_SCALE));
+        gEMap[cell] = Low16(MafFlowToRaw(flow));
         gFMap[cell] = 0;
     }
 }

@@ -25,7 +25,11 @@ TEST_F(MapOperations, ReplicateScalesEachFlowByItsCorrectionAndClearsTheFuelMap)
         {1000, 10, 1100},  {1000, -20, 800}, {3, 10, 3},  // 24 x 110 / 100 = 26 (truncated), back to round(3.25)
         {1000, -100, 0},   {1000, -150, 0},               // a negative flow counts as 0
         {0, 50, 0},        {-5, 20, 0},                   // a negative count reads as count 0
+        // The curve's top at 65,535 (an unsigned point): 65,535 x 32,867 passes 2^31
+        // and is still limited to full scale, as 65,535 x 32,768 is.
+        {4095, 32767, 4096}, {4095, 32668, 4096}, {4095, -32768, 0},
     };
+    gSensors.mafCalibration[MAF_POINTS - 2] = gSensors.mafCalibration[MAF_POINTS - 1] = 65535;
     int n = 0;
     for (const ReplicateCase& c : cases) {
         gEMap[n] = static_cast<int16_t>(c.cell);
