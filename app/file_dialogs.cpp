@@ -120,7 +120,7 @@ void ShowReadProfile() {
     ExchangeBoostPage();
     FillSwitchPage();
     gEraseCount = 2;
-    RedrawCurrentPage();
+    RedrawCurrentPageErased();
 }
 
 }  // namespace

@@ -78,6 +78,15 @@ void ShowOnlyContainer(int page) {
     }
 }
 
+// The page's container and every window in it, painted now, parent first.
+void PaintCurrentPageNow(int erase) {
+    plat::Hwnd container = gPageContainer[gCurrentPage];
+    plat::InvalidateRect(container, nullptr, erase);
+    for (plat::Hwnd window : gPageWindows[gCurrentPage])
+        if (window) plat::InvalidateRect(window, nullptr, erase);
+    plat::UpdateWindow(container);
+}
+
 }  // namespace
 
 void FocusMainWindow() {
@@ -86,11 +95,14 @@ void FocusMainWindow() {
 
 void RedrawCurrentPage() {
     if (gCurrentPage < 2 || gCurrentPage > PAGE_COUNT) return;
-    plat::Hwnd container = gPageContainer[gCurrentPage];
-    plat::InvalidateRect(container, nullptr, 0);
-    for (plat::Hwnd window : gPageWindows[gCurrentPage])
-        if (window) plat::InvalidateRect(window, nullptr, 0);
-    plat::UpdateWindow(container);
+    PaintCurrentPageNow(0);
+}
+
+// Each window's erase rule decides whether its background is cleared: the grid
+// editors and the dashboard clear it while the erase counter allows.
+void RedrawCurrentPageErased() {
+    if (gCurrentPage < 2 || gCurrentPage > PAGE_COUNT) return;
+    PaintCurrentPageNow(1);
 }
 
 void CloseEditBox() {
@@ -134,6 +146,7 @@ void SwitchPage(int page) {
     UpdateAutomapButtons();
     CloseEditBox();
     ExchangeAllSettingPages();
+    gEraseCount = 2;  // a changed methanol limit may have spent one on the page being left
     gCurrentPage = page;
     PressPageButtons(page);
     ShowOnlyContainer(page);

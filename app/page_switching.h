@@ -9,6 +9,10 @@ void FocusMainWindow();
 // Repaints the current page's container and every window in it before returning,
 // without erasing; page 1 paints nothing.
 void RedrawCurrentPage();
+// The same repaint with the page's windows asked to erase their background first,
+// for a change that moves labels and titles (a profile read, a new methanol bar
+// limit): the editors would otherwise draw the new texts over the old ones.
+void RedrawCurrentPageErased();
 void CloseEditBox();
 void CommitEditBox();
 void UpdateAutomapButtons();

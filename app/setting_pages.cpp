@@ -124,7 +124,7 @@ void ApplyMethPage() {
     ComputeDerivedThresholds();
     if (gHeader.METH_BAR_LO != lo || gHeader.METH_BAR_HI != hi) {
         gEraseCount = 1;
-        RedrawCurrentPage();
+        RedrawCurrentPageErased();
     }
 }
 

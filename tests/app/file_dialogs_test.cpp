@@ -15,6 +15,8 @@
 #include "logging/log_records.h"
 #include "model/calibration.h"
 #include "model/setting_keys.h"
+#include "platform/gdi/painting.h"
+#include "platform/ui/test_drivers.h"
 #include "special_files.h"
 
 namespace {
@@ -493,6 +495,43 @@ TEST_F(FileDialogs, APathLongerThanTheStoresIsRefusedWithAWord) {
         EXPECT_EQ(gHeader.KNOCKFUEL, 1) << c.length;
         EXPECT_STREQ(gProfilePath, "") << c.length;
         EXPECT_EQ(gMapsFolder, maps) << c.length;
+    }
+}
+
+// A profile read while the e-map page is shown moves its row labels, its axis title
+// and the section graph's load labels: the page right after is a fresh paint of the
+// new profile, with nothing of the old texts under the new ones. The files, composed
+// by hand: a profile in psi over another MAP range (opened with Ctrl+O), then
+// partial settings back in volts over a third.
+TEST_F(FileDialogs, AProfileReadOnAGridPageShowsItAsAFreshPaint) {
+    const struct {
+        const char* file;
+        const char* text;
+        bool byKey;
+    } reads[] = {
+        {"psi.crv", "MAP_00V:1.250\r\nMAP_05V:0.700\r\nMAP_UNITS:2\r\nMAP_LO:0.600\r\nMAP_HI:3.900\r\n", true},
+        {"volts.par", "MAP_UNITS:0\r\nMAP_LO:0.900\r\nMAP_HI:2.400\r\n", false},
+    };
+    SwitchPage(PAGE_MAF_EMULATION);
+    plat::PumpMessages();
+    for (const auto& read : reads) {
+        std::ofstream(Tune(read.file), std::ios::binary) << read.text;
+        plat::PixelImage before = plat::GetWindowImage(gMapEditWnd);
+        if (read.byKey) {
+            AnswerWith(Tune(read.file));
+            plat::SimulateKeyStroke('O', plat::MK_CONTROL, 0);
+            ASSERT_TRUE(RunLoopUntil(StepsDone)) << read.file;
+        } else {
+            AnswerWith(Tune(read.file));
+            RunMenuCommand(ID_LOAD_PARTIAL_SETTINGS);
+        }
+        plat::PixelImage after = plat::GetWindowImage(gMapEditWnd);
+        ASSERT_NE(after.pixels, before.pixels) << read.file << ": the labels follow the profile";
+        gEraseCount = 1;
+        plat::InvalidateRect(gMapEditWnd, nullptr, 1);
+        plat::UpdateWindow(gMapEditWnd);
+        EXPECT_TRUE(after.pixels == plat::GetWindowImage(gMapEditWnd).pixels)
+            << read.file << " differs from a fresh paint";
     }
 }
 

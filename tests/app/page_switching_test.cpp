@@ -166,6 +166,19 @@ TEST_F(PageSwitching, RedrawPaintsThePageBeforeReturningAndPageOneNothing) {
     EXPECT_EQ(sPaints, 0);
 }
 
+// Leaving the methanol page with a new bar limit still typed repaints that page with
+// its one erase; the dashboard shown next is still erased to its white background.
+TEST_F(PageSwitching, LeavingTheMethanolPageWithANewBarLimitStillErasesThePageShown) {
+    SwitchPage(PAGE_NOS_METHANOL);
+    for (int i = 0; i < gMethControls.table->count; i++)
+        if (gMethControls.table->rows[i].word == HEADER_WORD(METH_BAR_HI))
+            plat::SetWindowText(gMethControls.handles[i], "1.7");
+    SwitchPage(PAGE_DASHBOARD);
+    plat::PumpMessages();
+    EXPECT_EQ(gHeader.METH_BAR_HI, 170);
+    EXPECT_EQ(plat::GetWindowImage(gPageWindows[PAGE_DASHBOARD][0]).At(1, 1), 0xFFFFFFu);
+}
+
 // The tick's repaint of page 2 puts nothing on the screen when nothing changed: not
 // the container, not the editor's buttons, not the editor itself; a button whose
 // state changes is drawn again.

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/page_switching.h"
+#include "app/services/page_numbers.h"
 #include "app/services/page_state.h"
 #include "model/conversions.h"
+#include "platform/gdi/painting.h"
 #include "platform/ui/messages.h"
 #include "program_fixture.h"
 
@@ -167,6 +170,24 @@ TEST_F(SettingPages, ChangedMethBarLimitAllowsOneErase) {
     EXPECT_EQ(gHeader.METH_BAR_HI, 150);
     EXPECT_EQ(gEraseCount, 1);
     EXPECT_EQ(gHeader.methBarHiRaw, BarToRaw(150));
+}
+
+// The methanol grid's rows span the two bar limits: after a new limit read by timer 2
+// on the page, the grid shown is a fresh paint of it, with nothing of the old row
+// labels under the new ones.
+TEST_F(SettingPages, AChangedMethBarLimitRedrawsTheShownGridAsAFreshPaint) {
+    SwitchPage(PAGE_NOS_METHANOL);
+    plat::PumpMessages();
+    plat::PixelImage before = plat::GetWindowImage(gMethEditWnd);
+    plat::SetWindowText(ControlOf(gMethControls, WORD_HEADER, HEADER_WORD(METH_BAR_HI)), "1.5");
+    ReadCurrentPageControls();
+    plat::PixelImage changed = plat::GetWindowImage(gMethEditWnd);
+    ASSERT_NE(changed.pixels, before.pixels) << "the row labels follow the limit";
+    EXPECT_EQ(gEraseCount, 0) << "the one erase allowed was taken";
+    gEraseCount = 1;
+    plat::InvalidateRect(gMethEditWnd, nullptr, 1);
+    plat::UpdateWindow(gMethEditWnd);
+    EXPECT_TRUE(changed.pixels == plat::GetWindowImage(gMethEditWnd).pixels) << "differs from a fresh paint";
 }
 
 TEST_F(SettingPages, WastegatePageExchangesNothing) {
