@@ -187,7 +187,8 @@ int LoadMarkerTop(GridKind kind, const GridLayout& grid) {
 
 // "^" at the engine speed on the column axis, drawn twice one pixel apart; ">"
 // beside the load, drawn three times. Within the axes both lie in the strips the
-// paint filled first, so an old marker is covered before the new one is drawn.
+// paint filled first, so an old marker is covered before the new one is drawn;
+// beyond them the paint clears the box the old marker took.
 void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid) {
     UseFont(paint, gFontSmall);
     UseTextColor(paint, RED);
@@ -226,16 +227,18 @@ SectionGraphInputs SectionGraphInputsNow() {
 }
 
 // The load marker of a reading below the axis' low limit lands under the grid, where
-// only the graphs' fill covers it again; the memory holds its box as just drawn.
-bool LoadMarkerClearOfGraphs(const GridLayout& grid, const GridCellMemory& memory) {
-    return memory.markers[1].bottom <= grid.height + kGraphsTop;
+// the graphs' fill covers it; its old box, cleared by this paint, and its new one
+// must both lie above the graphs for them to be left as they are.
+bool LoadMarkerClearOfGraphs(const GridLayout& grid, const GridCellMemory& memory, const plat::Rect& loadMarker) {
+    return memory.markers[1].bottom <= grid.height + kGraphsTop && loadMarker.bottom <= grid.height + kGraphsTop;
 }
 
 }  // namespace
 
-void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory) {
+void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory,
+                        const plat::Rect& loadMarker) {
     const SectionGraphInputs inputs = SectionGraphInputsNow();
-    if (memory->valid && memory->graphs == inputs && LoadMarkerClearOfGraphs(grid, *memory)) return;
+    if (memory->valid && memory->graphs == inputs && LoadMarkerClearOfGraphs(grid, *memory, loadMarker)) return;
     memory->graphs = inputs;
     int gw = grid.width / 2 - 20;
     UseTextColor(paint, GREY);

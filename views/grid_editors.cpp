@@ -70,8 +70,10 @@ bool CoversClient(plat::Hwnd hwnd, const plat::Rect& painted) {
 bool PrepareCellMemory(GridCellMemory* cells, plat::Hwnd hwnd, const GridLayout& grid, const plat::Rect& painted) {
     bool whole = CoversClient(hwnd, painted);
     uint32_t changes = plat::GetImageChangeCount(hwnd);
-    cells->valid = cells->valid && whole && cells->window == hwnd && cells->imageChanges == changes &&
-                   cells->width == grid.width && cells->height == grid.height;
+    bool kept = cells->window == hwnd && cells->imageChanges == changes && cells->width == grid.width &&
+                cells->height == grid.height;
+    cells->markersKnown = cells->valid && kept;
+    cells->valid = cells->valid && whole && kept;
     cells->window = hwnd;
     cells->imageChanges = changes;
     cells->width = grid.width;

@@ -85,6 +85,9 @@ struct GridCellMemory {
     SectionGraphInputs graphs{};
     GridLabelInputs labels{};
     plat::Rect markers[2]{};  // where the live markers were drawn
+    // The image still holds the markers where the last paint drew them (it drew the
+    // whole window, and nothing else changed the image since), whatever else changed.
+    bool markersKnown = false;
 };
 
 // The whole paint, in its order; cells that would come out as the memory says they
@@ -100,6 +103,8 @@ void PaintLiveMarkers(PaintState* paint, GridKind kind, const GridLayout& grid);
 void LiveMarkerBoxes(PaintState* paint, GridKind kind, const GridLayout& grid, plat::Rect boxes[2]);
 // The graphs are left out when the memory is valid and holds them drawn from the
 // same inputs: they are the paint's last step, and nothing before it reaches them
-// unless the load marker (its box already in the memory) lies in their area.
-void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory);
+// unless the load marker's old box (still in the memory) or its new one (given)
+// lies in their area.
+void PaintSectionGraphs(PaintState* paint, const GridLayout& grid, GridCellMemory* memory,
+                        const plat::Rect& loadMarker);
 int OnEditorButton(GridKind kind, plat::Hwnd button);

@@ -3,8 +3,8 @@
 // window is painted directly and never cleared: grid lines, labels and titles fall
 // on the same pixels at every paint, and what changes lies in a box or strip that
 // is filled first. Over a remembered picture (GridCellMemory) only the boxes the
-// live markers left and now take are painted again, every step there in its order,
-// and then the cells whose value or colour changed.
+// live markers left and now take are painted again, every step there in its order
+// over the class background, and then the cells whose value or colour changed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -233,16 +233,29 @@ void PaintFrame(PaintState* paint, const GridMember& member, const GridLayout& g
     if (member.Has(GRID_MARKERS)) PaintLiveMarkers(paint, member.kind, grid);
 }
 
+bool IsEmpty(const plat::Rect& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+// A marker may stand where no step fills (a reading beyond its axis puts it below
+// the grid's strips): its box is given the class background first, as an erased
+// window has it, and every step then draws there what it draws on such a window.
+void ClearMarkerBox(PaintState* paint, const plat::Rect& box) {
+    UseBrush(paint, gBrushPanel);
+    plat::PatBlt(paint->dc, box.left, box.top, box.right - box.left, box.bottom - box.top, plat::PATCOPY);
+}
+
 // Over the remembered picture only the markers' old and new boxes are painted again,
-// every step in its order there, then the changed cells whole.
+// every step in its order there over the cleared box, then the changed cells whole.
 void PaintOverMemory(PaintState* paint, const GridMember& member, const GridLayout& grid, GridCellMemory* cells,
                      const plat::Rect (&markers)[2]) {
     const plat::Rect boxes[4] = {cells->markers[0], cells->markers[1], markers[0], markers[1]};
     for (int k = 0; k < 4; k++) {
         const plat::Rect& box = boxes[k];
         bool unmoved = k >= 2 && SameRect(box, boxes[k - 2]);  // painted once already
-        if (box.left >= box.right || box.top >= box.bottom || unmoved) continue;
+        if (IsEmpty(box) || unmoved) continue;
         plat::IntersectClipRect(paint->dc, box.left, box.top, box.right, box.bottom);
+        ClearMarkerBox(paint, box);
         PaintFrame(paint, member, grid, &box);
         PaintCells(paint, member, grid, cells, &box);
         plat::SelectClipRgn(paint->dc, nullptr);
@@ -264,10 +277,14 @@ void PaintGridEditor(PaintState* paint, const GridMember& member, const GridLayo
     if (cells->valid) {
         PaintOverMemory(paint, member, grid, cells, markers);
     } else {
+        // A paint of everything draws over the old picture: the old markers' boxes,
+        // where nothing else may fill, are cleared first.
+        for (int k = 0; k < 2 && cells->markersKnown; k++)
+            if (!IsEmpty(cells->markers[k])) ClearMarkerBox(paint, cells->markers[k]);
         PaintFrame(paint, member, grid, nullptr);
         PaintCells(paint, member, grid, cells, nullptr);
     }
+    if (member.kind == GRID_MAP) PaintSectionGraphs(paint, grid, cells, markers[1]);
     cells->markers[0] = markers[0];
     cells->markers[1] = markers[1];
-    if (member.kind == GRID_MAP) PaintSectionGraphs(paint, grid, cells);
 }

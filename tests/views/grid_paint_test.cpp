@@ -221,13 +221,13 @@ TEST_F(GridPaint, EachEraseTakesOneFromTheCounterAndNoneIsMadeAtZero) {
 }
 
 // Random edits of what the cells show (values, selection, visited marks, automapping
-// samples, the live markers under Trace); after each, the program's repaint, which
-// leaves out the cells it remembers, must equal a paint of every cell over it (the
-// released context tells the editor its image may have changed). One case per grid
-// page, each a test of its own: every step reads two whole images back.
+// samples, the live markers under Trace, their readings also beyond the axes); after
+// each, the program's repaint, which leaves out the cells it remembers, must equal a
+// fresh paint (the window erased and painted whole). One case per grid page, each a
+// test of its own: every step reads two whole images back.
 class GridPaintSteps : public GridEditorTest, public testing::WithParamInterface<int> {};
 
-TEST_P(GridPaintSteps, APaintThatLeavesOutUnchangedCellsShowsWhatAFullPaintShows) {
+TEST_P(GridPaintSteps, APaintThatLeavesOutUnchangedCellsShowsWhatAFreshPaintShows) {
     const int page = GetParam();
     std::mt19937 random(20261215u + static_cast<unsigned>(page));
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -243,15 +243,17 @@ TEST_P(GridPaintSteps, APaintThatLeavesOutUnchangedCellsShowsWhatAFullPaintShows
         case 2: MarkVisitedCell(row, column); break;
         case 3: gAutomapCount[row * AUTOMAP_GRID_SIZE + column] = pick(2); break;
         case 4:
-            gLiveFrame.rpm = static_cast<int16_t>(pick(11000));
-            gLiveFrame.mapRaw = static_cast<int16_t>(pick(4096));
-            gLiveFrame.throttleRaw = static_cast<int16_t>(pick(4096));
+            // Half the load readings a little under the axes' low limits (410), where
+            // the load marker stands below the strips; a slightly negative speed puts
+            // the rpm marker left of its band.
+            gLiveFrame.rpm = static_cast<int16_t>(pick(11400) - 400);
+            gLiveFrame.mapRaw = static_cast<int16_t>(pick(2) == 0 ? pick(4096) : 410 - pick(400));
+            gLiveFrame.throttleRaw = static_cast<int16_t>(pick(2) == 0 ? pick(4096) : 410 - pick(400));
             break;
         }
         plat::PixelImage remembered = Painted(hwnd);
-        plat::ReleaseDC(hwnd, plat::GetDC(hwnd));
-        plat::PixelImage full = Painted(hwnd);
-        ASSERT_EQ(remembered.pixels, full.pixels) << "step " << step;
+        plat::PixelImage fresh = Erased(hwnd);
+        ASSERT_EQ(remembered.pixels, fresh.pixels) << "step " << step;
     }
     gTraceOn = 0;
     ClearVisitedCells();
@@ -285,6 +287,44 @@ TEST_F(GridPaint, LinesLeftOutOverTheRememberedPictureStillShowInTheStrips) {
     gEMap[index] = before;
     gTraceOn = 0;
     ClearVisitedCells();
+}
+
+// A load reading a little under the axis' low limit puts the ">" under the grid's
+// last row, below both strips; when the reading comes back, the marker's old pixels
+// are restored: over the remembered picture, and in a paint of everything that new
+// labels ask for (not erased, so only the area under the grid is compared there).
+TEST_F(GridPaint, AMarkerDrawnBelowTheStripsLeavesNothingWhenItMoves) {
+    const struct {
+        int page;
+        int16_t underLimit;  // the reading that puts the marker's top at y
+        int y, stripBottom;  // the left strip ends at H (e-map) or H + 30
+        bool newLabels;
+    } cases[] = {
+        {PAGE_MAF_EMULATION, 276, kMapH + 8, kMapH, false},
+        {PAGE_MAF_EMULATION, 276, kMapH + 8, kMapH, true},
+        {PAGE_FUEL_CORRECTION, 168, 605 + 40, 605 + 30, false},
+        {PAGE_FUEL_CORRECTION, 168, 605 + 40, 605 + 30, true},
+    };
+    for (const auto& c : cases) {
+        ShowPage(c.page);
+        plat::Hwnd hwnd = gPageWindows[c.page][0];
+        gLiveFrame.mapRaw = c.underLimit;
+        plat::PixelImage overrun = Painted(hwnd);
+        Box marker = InkOf(overrun, kRed, 50, c.stripBottom, 70, c.y + 20);
+        ASSERT_FALSE(marker.Empty()) << "page " << c.page << ": the marker stands under the strip";
+        gLiveFrame.mapRaw = 1500;
+        if (c.newLabels) gHeader.MAP_UNITS = 1;
+        plat::PixelImage moved = Painted(hwnd);
+        plat::PixelImage fresh = Erased(hwnd);
+        EXPECT_TRUE(InkOf(moved, kRed, 50, c.stripBottom, 70, c.y + 20).Empty()) << "page " << c.page;
+        const int firstRow = c.newLabels ? c.stripBottom : 0, lastRow = c.newLabels ? c.y + 20 : moved.height;
+        for (int y = firstRow; y < lastRow; y++)
+            for (int x = 0; x < moved.width; x++)
+                ASSERT_EQ(moved.At(x, y), fresh.At(x, y))
+                    << "page " << c.page << " at " << x << "," << y << (c.newLabels ? ", new labels" : "");
+        gHeader.MAP_UNITS = 0;
+        gLiveFrame.mapRaw = 0;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GridPages, GridPaintSteps,
