@@ -71,31 +71,31 @@ void PaintPlots(const ViewSize& size) {
 }
 
 // The time axis counts hundreds of records; each label lies under the vertical grid
-// line the plots draw at the same record, label 0 at the plots' left edge.
+// line the plots draw at the same record, label 0 at the plots' left edge (also for
+// an empty log, which has that label alone).
 void PaintTimeLabels(const ViewSize& size) {
     const int count = gLogCount, step = LogGridStep(count);
     plat::SetTextColor(gBackDc, TIME_LABEL_GREY);
     for (int j = 0; j <= count / step; j++) {
-        int x = PLOT_LEFT + static_cast<int>(static_cast<int64_t>(j) * step * size.plotWidth / count);
-        DrawTextAt(gBackDc, x, size.height - 20, PrintText("%d", (j * step) / 100));
+        int64_t offset = count == 0 ? 0 : static_cast<int64_t>(j) * step * size.plotWidth / count;
+        DrawTextAt(gBackDc, PLOT_LEFT + static_cast<int>(offset), size.height - 20, PrintText("%d", (j * step) / 100));
     }
 }
 
 // The whole picture is drawn off screen and copied in one transfer. An empty log
-// draws nothing: the paint is only completed.
+// shows the viewer without plots, as a short one does, so that no picture of a log
+// read before stays on the screen.
 void OnPaint(plat::Hwnd hwnd, const ViewSize& size) {
     plat::PaintStruct ps;
     plat::BeginPaint(hwnd, &ps);
-    if (gLogCount > 0) {
-        plat::SelectObject(gBackDc, gFontSmall);
-        plat::SelectObject(gBackDc, gPenGrid);
-        plat::SelectObject(gBackDc, gBrushWhite);
-        plat::SetBkMode(gBackDc, plat::TRANSPARENT);
-        plat::PatBlt(gBackDc, 0, 0, size.width, size.height + 2, plat::PATCOPY);
-        PaintPlots(size);
-        PaintTimeLabels(size);
-        plat::BitBlt(ps.dc, 0, 0, size.width, size.height + 2, gBackDc, 0, 0, plat::SRCCOPY);
-    }
+    plat::SelectObject(gBackDc, gFontSmall);
+    plat::SelectObject(gBackDc, gPenGrid);
+    plat::SelectObject(gBackDc, gBrushWhite);
+    plat::SetBkMode(gBackDc, plat::TRANSPARENT);
+    plat::PatBlt(gBackDc, 0, 0, size.width, size.height + 2, plat::PATCOPY);
+    PaintPlots(size);
+    PaintTimeLabels(size);
+    plat::BitBlt(ps.dc, 0, 0, size.width, size.height + 2, gBackDc, 0, 0, plat::SRCCOPY);
     plat::EndPaint(hwnd, &ps);
 }
 

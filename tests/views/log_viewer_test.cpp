@@ -4,10 +4,12 @@
 // with their check marks and toggles.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "log_view_fixture.h"
+#include "logging/log_file.h"
 #include "logging/log_operations.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/message_loop.h"
@@ -44,20 +46,48 @@ TEST_F(LogViewer, TheViewStateIsDerivedFromTheWindowAndTheLogAtEveryMessage) {
     EXPECT_EQ(gLogSelFirst, 100);
 }
 
-TEST_F(LogViewer, AnEmptyLogPaintsNothingButCompletesThePaint) {
+// An empty log shows the viewer without plots: white and the one label 0, as ten
+// records do, whatever the window held before.
+TEST_F(LogViewer, AnEmptyLogShowsTheViewerWithoutPlotsAndCompletesThePaint) {
     Smear();
-    plat::PixelImage image = Painted();
-    EXPECT_EQ(image.At(0, 0), kGarbage);
-    EXPECT_EQ(image.At(400, 300), kGarbage);
-    EXPECT_EQ(image.At(799, 677), kGarbage);
+    Reference onlyZero;
+    onlyZero.TimeLabel(50, "0");
+    EXPECT_TRUE(SameRegion(Painted(), onlyZero, 0, 0, kViewW, kViewH));
     // A paint left unfinished would be asked for again as soon as the queue is empty.
     plat::Msg msg{};
     for (int k = 0; k < 100 && plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE); k++) {
         ASSERT_FALSE(msg.message == plat::WM_PAINT && msg.hwnd == Viewer()) << "no further paint request";
         plat::DispatchMessage(&msg);
     }
+    Smear();
     EXPECT_EQ(plat::SendMessage(Viewer(), plat::WM_ERASEBKGND, 0, 0), 0);
     EXPECT_EQ(plat::GetWindowImage(Viewer()).At(400, 300), kGarbage) << "the erase message erases nothing";
+}
+
+// A log file without records, read while the viewer shows the plots of a log read
+// before: what is shown is the log now held, the viewer without plots.
+TEST_F(LogViewer, AnEmptyLogFileReadOverAShownLogLeavesNoPlotOfIt) {
+    const struct {
+        const char* what;
+        const char* text;
+    } files[] = {
+        {"the two header lines alone",
+         "CORVANE_LOG_FILE_Ver 5.0\r\n  RPM     BOOST     THROTTLE   MAFIn     MAFOut    FuelCorr    TEMP      AFR     "
+         "SPEED    INJ.DUTY  KNOCK  FLAGS   LOAD    IGN   WGDuty\r\n"},
+        {"an empty file", ""},
+    };
+    ShowOnly({&gShowRpm, &gShowBoost});
+    Reference onlyZero;
+    onlyZero.TimeLabel(50, "0");
+    const std::string path = (folder_.path() / "empty.log").string();
+    for (const auto& file : files) {
+        MakeLog(400, [](int i, LogRecord& r) { r.rpm = 20 * i; });
+        ASSERT_EQ(Painted().At(400, 10), kBlack) << "the first plot's frame";
+        std::ofstream(path, std::ios::binary) << file.text;
+        ReadLogFile(path.c_str());
+        ASSERT_EQ(gLogCount, 0) << file.what;
+        EXPECT_TRUE(SameRegion(plat::GetWindowImage(Viewer()), onlyZero, 0, 0, kViewW, kViewH)) << file.what;
+    }
 }
 
 // Ten records: white and the one label 0, no plot; eleven: the shown plots, still no
