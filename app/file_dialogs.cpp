@@ -112,17 +112,6 @@ void ReportNotSaved(const char* what) {
     plat::MessageBox(gMainWindow, text, "Error", plat::MB_OK);
 }
 
-// After a profile or partial settings were read: the setting pages show the model,
-// and the editors may erase their background twice as they repaint.
-void ShowReadProfile() {
-    FillGeneralPage();
-    FillMethPage();
-    ExchangeBoostPage();
-    FillSwitchPage();
-    gEraseCount = 2;
-    RedrawCurrentPageErased();
-}
-
 }  // namespace
 
 int RunFileDialog(const FileDialogForm& form, char* file) {
@@ -148,7 +137,7 @@ void OpenProfileDialog() {
     if (!ReadCalibration(file)) return ReportNotRead("The calibration was not opened");
     CopyPath(gProfilePath, file);
     SplitPath(file, nullptr, gProfileName);
-    ShowReadProfile();
+    ShowWholeModel();
 }
 
 void LoadParametersDialog() {
@@ -156,7 +145,7 @@ void LoadParametersDialog() {
     if (!RunFileDialog(kLoadParameters, file)) return;
     RememberFolder(file, gSettingsFolder, nullptr);
     if (!ReadProfile(file)) return ReportNotRead("The partial settings were not loaded");
-    ShowReadProfile();
+    ShowWholeModel();
 }
 
 // The extension test is the program's own and sees letter case: "RUN.LOG" is read by

@@ -89,7 +89,7 @@ void InstallWindowHooks() {
     gAutomapStepHook = AutomapStep;
     gStatusLineSink = ShowStatusLine;
     gSwitchPageHook = SwitchPage;
-    gFillSettingPagesHook = FillSettingPages;
+    gShowWholeModelHook = ShowWholeModel;
     gRedrawCurrentPageHook = RedrawCurrentPage;
     gRefreshLivePanelHook = RefreshLivePanel;
     gSetTitleStatusHook = SetTitleStatus;

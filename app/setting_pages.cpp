@@ -155,3 +155,9 @@ void FillSettingPages() {
     ExchangeBoostPage();
     FillSwitchPage();
 }
+
+void ShowWholeModel() {
+    FillSettingPages();
+    gEraseCount = 2;
+    RedrawCurrentPageErased();
+}

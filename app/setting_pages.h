@@ -17,3 +17,8 @@ void ReadCurrentPageControls();
 
 // The four fills, as start-up, a profile read and a complete download run them.
 void FillSettingPages();
+// After the model changed as a whole (a profile or partial settings read, a complete
+// download): the four fills, and the page shown drawn afresh with its background
+// erased (the erase counter at 2), so that no label or title of the calibration
+// before stays under the new ones.
+void ShowWholeModel();

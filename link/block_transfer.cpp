@@ -229,6 +229,6 @@ void DownloadAllBlocks() {
         if (!gConnected) return;
     }
     ComputeBlockSums();
-    CallFillSettingPages();
+    CallShowWholeModel();
     for (const DeviceBlock* block : kDeviceBlocks) *block->sentSum = *block->sum;
 }

@@ -2,7 +2,7 @@
 #include "app/services/ui_hooks.h"
 
 void (*gSwitchPageHook)(int page);
-void (*gFillSettingPagesHook)();
+void (*gShowWholeModelHook)();
 void (*gRedrawCurrentPageHook)();
 void (*gRefreshLivePanelHook)();
 void (*gSetTitleStatusHook)(const char* text);
@@ -23,8 +23,8 @@ void CallSwitchPage(int page) {
     if (gSwitchPageHook) gSwitchPageHook(page);
 }
 
-void CallFillSettingPages() {
-    if (gFillSettingPagesHook) gFillSettingPagesHook();
+void CallShowWholeModel() {
+    if (gShowWholeModelHook) gShowWholeModelHook();
 }
 
 void CallRedrawCurrentPage() {

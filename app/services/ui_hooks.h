@@ -7,9 +7,10 @@
 // Makes the page current (SwitchPage).
 extern void (*gSwitchPageHook)(int page);
 
-// Refills the Parameters, LS Switches and NOS/Methanol pages from the model, as a
-// complete download does.
-extern void (*gFillSettingPagesHook)();
+// Shows a model that changed as a whole (a complete download): the Parameters, LS
+// Switches and NOS/Methanol pages refilled from it, the page shown drawn afresh
+// with its background erased (ShowWholeModel).
+extern void (*gShowWholeModelHook)();
 
 // Repaints the current page at once (RedrawCurrentPage).
 extern void (*gRedrawCurrentPageHook)();
@@ -67,7 +68,7 @@ extern const char* (*gProgramPathHook)();
 extern void (*gDropWindowMessagesHook)(int count);
 
 void CallSwitchPage(int page);
-void CallFillSettingPages();
+void CallShowWholeModel();
 void CallRedrawCurrentPage();
 void CallRefreshLivePanel();
 void CallSetTitleStatus(const char* text);

@@ -28,6 +28,8 @@
 #include "model/profile.h"
 #include "model/release.h"
 #include "platform/ui/messages.h"
+#include "platform/gdi/painting.h"
+#include "platform/ui/test_drivers.h"
 #include "program_fixture.h"
 #include "quiet_unit.h"
 #include "tools/unit-sim/unit_sim.h"
@@ -271,6 +273,24 @@ TEST_F(ProgramWithUnit, ARowTypedWhileTheLinkUploadsReachesEveryCell) {
         }
         return true;
     }, 4 * EVENT_DEADLINE_MS));
+}
+
+// A complete download changes the calibration as a whole: the grid page shown is
+// drawn afresh, with nothing of the row labels and titles of the calibration before
+// under the unit's.
+TEST_F(ProgramWithUnit, ADownloadWhileAGridIsShownDrawsItAfresh) {
+    gHeader.MAP_UNITS = 0;
+    gHeader.MAP_LO = 1000;
+    gHeader.MAP_HI = 3000;
+    SwitchPage(PAGE_MAF_EMULATION);
+    plat::PumpMessages();
+    ASSERT_NO_FATAL_FAILURE(RunUntilConnected(*unit_));
+    ASSERT_EQ(gHeader.MAP_UNITS, 1);
+    plat::PixelImage shown = plat::GetWindowImage(gMapEditWnd);
+    gEraseCount = 1;
+    plat::InvalidateRect(gMapEditWnd, nullptr, 1);
+    plat::UpdateWindow(gMapEditWnd);
+    EXPECT_TRUE(shown.pixels == plat::GetWindowImage(gMapEditWnd).pixels) << "differs from a fresh paint";
 }
 
 TEST_F(ProgramWithUnit, NothingIsUploadedWhileAutomapping) {

@@ -101,7 +101,7 @@ protected:
     void SetUp() override {
         UnitLink::SetUp();
         sFillCount = 0;
-        gFillSettingPagesHook = CountFill;
+        gShowWholeModelHook = CountFill;
         events_.Clear();
     }
 

@@ -14,5 +14,5 @@ inline void ResetProgramState() {
     StoreStartupValues();
     SetStatusLine(STATUS_ACTIVITY_LINE, "");
     SetStatusLine(STATUS_CONNECTION_LINE, "");
-    gFillSettingPagesHook = nullptr;
+    gShowWholeModelHook = nullptr;
 }
