@@ -70,6 +70,10 @@ bool DrawsFromGlyphs(const FontImpl* font);
 // Text as TextOut places it (text.cpp). The text's advance in whole pixels: the
 // glyphs' advances in 1/64 pixel summed, then rounded.
 int TextWidth(FontImpl* font, const char* text, int length);
+// Whether Qt lays out each character of the text as its glyph alone, so that the
+// glyph cache can draw it: no control characters, which Qt's layout turns into tab
+// stops, breaks or nothing, and no soft hyphen, which it hides.
+bool PlacesEachGlyph(const char* text, int length);
 // The offset of the text's left end from the reference point for a TA_LEFT,
 // TA_CENTER or TA_RIGHT alignment, along the text.
 int AlongOffset(uint32_t align, int width);

@@ -3,6 +3,7 @@
 // The glyphs come from the font's cache and are written straight into the image,
 // each at the pen position Qt's own text drawing gives it, without kerning (as the
 // original platform's TextOut draws).
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -150,7 +151,8 @@ void WriteGlyphs(FontImpl* font, const char* text, int length, int64_t x, int64_
                 [font, ink](const Glyph& glyph, int64_t gx, int64_t gy) { ink->Write(font, glyph, gx, gy); });
 }
 
-// Fonts the glyphs do not serve: Qt's text drawing, cut to the clip.
+// Fonts the glyphs do not serve, and texts Qt lays out otherwise than glyph by
+// glyph: Qt's text drawing, cut to the clip.
 void DrawWithPainter(Hdc dc, int x, int y, const char* text, int length, int width, int left, int top) {
     const FontImpl* font = dc->font;
     QPainter* painter = PainterOf(dc);
@@ -170,6 +172,14 @@ void DrawWithPainter(Hdc dc, int x, int y, const char* text, int length, int wid
 
 }  // namespace
 
+bool detail::PlacesEachGlyph(const char* text, int length) {
+    for (int i = 0; i < length; ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD) return false;
+    }
+    return true;
+}
+
 int detail::AlongOffset(uint32_t align, int width) {
     switch (align & kHorizontalMask) {
     case TA_RIGHT: return -width;
@@ -179,6 +189,9 @@ int detail::AlongOffset(uint32_t align, int width) {
 }
 
 int detail::TextWidth(FontImpl* font, const char* text, int length) {
+    if (!PlacesEachGlyph(text, length)) {
+        return QFontMetrics(font->font).horizontalAdvance(QString::fromLatin1(text, length));
+    }
     int64_t sum = 0;
     for (int i = 0; i < length; ++i) sum += GlyphOf(font, static_cast<uint8_t>(text[i])).advance;
     return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT32_MAX));
@@ -218,7 +231,7 @@ int TextOut(Hdc dc, int x, int y, const char* text, int length) {
     int width = TextWidth(font, text, length);
     int left = AlongOffset(dc->align, width);
     int top = AcrossOffset(dc->align, font);
-    if (!DrawsFromGlyphs(font)) {
+    if (!DrawsFromGlyphs(font) || !PlacesEachGlyph(text, length)) {
         DrawWithPainter(dc, x, y, text, length, width, left, top);
         return 1;
     }

@@ -40,6 +40,7 @@ public:
     void SetText(const std::string& text) {
         const bool wasBlank = text_.empty();
         text_ = text;
+        eachGlyph_ = PlacesEachGlyph(text_.data(), Length());
         // A blank static paints a plain face (the program lays them behind its
         // controls); one with text draws only the text, so its field never cuts
         // into a face of another colour (the live panel's raised band).
@@ -114,7 +115,7 @@ protected:
     }
 
 private:
-    bool FromGlyphs() const { return DrawsFromGlyphs(font_) && font_->escapement == 0; }
+    bool FromGlyphs() const { return eachGlyph_ && DrawsFromGlyphs(font_) && font_->escapement == 0; }
 
     int Length() const { return static_cast<int>(text_.size()); }
 
@@ -215,7 +216,8 @@ private:
     int left_ = 0;   // the left end of the text's cell in the field
     QRgb inkColour_ = 0;
     QRect changed_;
-    bool waiting_ = false;  // the ink waits for the field's size
+    bool waiting_ = false;   // the ink waits for the field's size
+    bool eachGlyph_ = true;  // the glyph cache can draw the text (PlacesEachGlyph)
     mutable bool coloursKnown_ = false;
     mutable QRgb textColour_ = 0;
     mutable QBrush face_;

@@ -342,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
         reference::Case{"title_kerned_pairs", 16, 10, 0, "AV To 1111", TA_LEFT, OPAQUE, 2, 70},
         reference::Case{"natural_latin1", 16, 0, 0, "\xB5\xB0 \xC4\xE9\xFF", TA_LEFT, OPAQUE, 10, 100},
         reference::Case{"system_font", 0, 0, 0, "Throttle %", kRight, OPAQUE, 150, 120},
+        reference::Case{"tab_and_soft_hyphen", 15, 6, 0, "Ta\tb Fu\xAD" "el", TA_LEFT, OPAQUE, 2, 110},
+        reference::Case{"newline_in_the_text", 15, 6, 0, "AV\nTo", kRight, OPAQUE, 150, 100},
         reference::Case{"cut_at_the_left_edge", 15, 6, 0, "12345678", kRight, OPAQUE, 20, 140},
         reference::Case{"cut_at_the_bottom_edge", 16, 10, 0, "Wy.f,T", TA_LEFT, OPAQUE, 90, 150},
         reference::Case{"vertical_centre", 16, 10, 900, "MAP Pressure, Bar", kCentre, TRANSPARENT, 0, 80},
