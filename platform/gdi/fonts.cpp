@@ -71,6 +71,9 @@ Hfont CreateFont(int height, int width, int escapement, int, int weight, uint32_
     }
     // The original platform sets text without kerning, in TextOut and in controls.
     font->font.setKerning(false);
+    // Set, not left to be taken from a widget's font (the controls' font is hinted
+    // across) when a widget's painter or a control is given this font.
+    font->font.setHintingPreference(QFont::PreferDefaultHinting);
     FinishFont(font);
     return font;
 }
@@ -83,6 +86,15 @@ FontImpl* detail::DefaultControlFont() {
         f->font = QFont(QStringLiteral("Liberation Sans"));
         f->font.setPixelSize(13);
         f->font.setWeight(QFont::Bold);
+        // Hinted across as well as up: each glyph's advance is whole pixels, so the
+        // gaps between letters are even. Hinted only upright (fontconfig's slight
+        // hinting), the glyphs stand at fractional advances cut to the pixel, and in
+        // this bold face a gap of one pixel more or less shows ("Sens or").
+        f->font.setHintingPreference(QFont::PreferFullHinting);
+        // Set without kerning, as the original platform sets its controls' text and
+        // as the glyph cache places glyphs. (Qt kerns a hinted font unevenly anyway:
+        // the second of "11" stands 6.64 pixels in, that of "11A" 6.)
+        f->font.setKerning(false);
         FinishFont(f);
         return f;
     }();

@@ -67,8 +67,8 @@ const Glyph& GlyphOf(FontImpl* font, uint8_t character);
 // underline or strike-out. Other fonts draw through the painter.
 bool DrawsFromGlyphs(const FontImpl* font);
 
-// Text as TextOut places it (text.cpp). The text's advance in whole pixels: the
-// glyphs' advances in 1/64 pixel summed, then rounded.
+// Text as TextOut places it (text.cpp), as Qt's layout places it. The text's advance
+// in whole pixels: the glyphs' advances in 1/64 pixel summed, then rounded.
 int TextWidth(FontImpl* font, const char* text, int length);
 // Whether Qt lays out each character of the text as its glyph alone, so that the
 // glyph cache can draw it: no control characters, which Qt's layout turns into tab

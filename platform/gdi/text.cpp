@@ -1,8 +1,8 @@
 // Text: placement by the context's alignment around its reference point, upright
 // or turned by the font's escapement, with an opaque or transparent background.
 // The glyphs come from the font's cache and are written straight into the image,
-// each at the pen position Qt's own text drawing gives it, without kerning (as the
-// original platform's TextOut draws).
+// each at the pen position Qt's own layout of the text gives it: the layer's fonts
+// are not kerned, so that is the sum of the advances before it.
 #include <QFontMetrics>
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // Static texts as the layer's own light widget: a one-line Latin-1 text at the top
 // of its field, left, centred or right, drawn over whatever lies beneath. A text in
 // a font the glyph cache serves is written from the glyphs into a small image of its
-// ink once, when it changes; a paint only draws that image. Larger fonts draw
-// through the painter, as TextOut draws them.
+// ink once, when it changes, where Qt's layout places them; a paint only draws that
+// image. Larger fonts draw through the painter, as TextOut draws them.
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
@@ -255,9 +257,9 @@ TEST(Text, ArialHasArialMetricsAndTheWidthStretchesTheGlyphs) {
 }
 
 
-// The text as Qt's own drawing places it, the way the layer drew it through the
-// painter: the advance placed by the alignment, the cell filled when OPAQUE, the
-// whole frame turned by the escapement; without kerning, as the original platform.
+// The text as Qt's own drawing places it in the same font, the way the layer drew it
+// through the painter: the advance placed by the alignment, the cell filled when
+// OPAQUE, the whole frame turned by the escapement.
 namespace reference {
 
 struct Case {
@@ -270,9 +272,7 @@ struct Case {
 };
 
 QFont FontOf(Hfont font) {
-    QFont f = detail::AsFont(font)->font;
-    f.setKerning(false);
-    return f;
+    return detail::AsFont(font)->font;
 }
 
 QImage Draw(Hfont font, const Case& c, QSize size) {
@@ -342,7 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
         reference::Case{"title_kerned_pairs", 16, 10, 0, "AV To 1111", TA_LEFT, OPAQUE, 2, 70},
         reference::Case{"natural_latin1", 16, 0, 0, "\xB5\xB0 \xC4\xE9\xFF", TA_LEFT, OPAQUE, 10, 100},
         reference::Case{"system_font", 0, 0, 0, "Throttle %", kRight, OPAQUE, 150, 120},
-        reference::Case{"tab_and_soft_hyphen", 15, 6, 0, "Ta\tb Fu\xAD" "el", TA_LEFT, OPAQUE, 2, 110},
+        reference::Case{"system_font_version", 0, 0, 0, "Tarnwick Version 1.0", TA_LEFT, OPAQUE, 3, 10},
+        reference::Case{"system_font_sensor", 0, 0, 0, "External Temp.Sensor", kCentre, TRANSPARENT, 80, 30},
+        reference::Case{"system_font_fuel_pump", 0, 0, 0, "Accel.FuelPump", kRight, OPAQUE, 157, 50},
+        reference::Case{"system_font_kerning_pairs", 0, 0, 0, "AV To Yo 1111 F. L'", kCentre, OPAQUE, 81, 70},
+        reference::Case{"system_font_odd_centre", 0, 0, 0, "Wa, Te.", kCentre, TRANSPARENT, 80, 90},
+        reference::Case{"system_font_tab", 0, 0, 0, "Ta\tb Fu\255el", TA_LEFT, OPAQUE, 2, 90},
+        reference::Case{"tab_and_soft_hyphen", 15, 6, 0, "Ta\tb Fu\255el", TA_LEFT, OPAQUE, 2, 110},
         reference::Case{"newline_in_the_text", 15, 6, 0, "AV\nTo", kRight, OPAQUE, 150, 100},
         reference::Case{"cut_at_the_left_edge", 15, 6, 0, "12345678", kRight, OPAQUE, 20, 140},
         reference::Case{"cut_at_the_bottom_edge", 16, 10, 0, "Wy.f,T", TA_LEFT, OPAQUE, 90, 150},
@@ -353,6 +359,77 @@ INSTANTIATE_TEST_SUITE_P(
         reference::Case{"vertical_right_baseline", 16, 10, 900, "1.25", TA_RIGHT | TA_BASELINE, OPAQUE, 120, 40},
         reference::Case{"vertical_cut_at_the_top", 16, 10, 900, "MAP Pressure, PSi", TA_LEFT, OPAQUE, 140, 60}),
     [](const testing::TestParamInfo<reference::Case>& param) { return std::string(param.param.name); });
+
+// Every printable Latin-1 character before and after every other in the system font:
+// for each character a line of it and the others in turn, each line drawn as Qt
+// draws it, and as wide as Qt's layout says.
+TEST(Text, EveryPairOfCharactersInTheSystemFontStandsWhereQtPutsIt) {
+    constexpr int kWidth = 400, kHeight = 20, kPerLine = 16;
+    Surface s(kWidth, kHeight);
+    Hfont font = reinterpret_cast<Hfont>(GetStockObject(SYSTEM_FONT));
+    SelectObject(s.dc(), font);
+    SetBkMode(s.dc(), TRANSPARENT);
+    SetTextColor(s.dc(), kRed);
+    const QFont& qtFont = detail::AsFont(font)->font;
+    std::string printable;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || (c > 0x9F && c != 0xAD)) printable += static_cast<char>(c);
+    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+    int wrongLines = 0, lines = 0;
+    std::string firstWrong;
+    for (char first : printable) {
+        for (size_t from = 0; from < printable.size(); from += kPerLine) {
+            std::string line;
+            for (size_t k = from; k < std::min(printable.size(), from + kPerLine); ++k) line += {first, printable[k]};
+            line += first;
+            PatBlt(s.dc(), 0, 0, kWidth, kHeight, WHITENESS);
+            TextOut(s.dc(), 2, 2, line.data(), static_cast<int>(line.size()));
+            expected.fill(qRgb(255, 255, 255));
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(qtFont);
+            painter.setPen(QColor(255, 0, 0));
+            const QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+            painter.drawText(QPoint(2, 2 + detail::AsFont(font)->ascent), text);
+            painter.end();
+            Point size{};
+            GetTextExtentPoint(s.dc(), line.data(), static_cast<int>(line.size()), &size);
+            bool same = size.x == QFontMetrics(qtFont).horizontalAdvance(text);
+            const QImage& drawn = *s.dc()->image;
+            for (int y = 0; y < kHeight && same; ++y)
+                for (int x = 0; x < kWidth && same; ++x) same = drawn.pixel(x, y) == expected.pixel(x, y);
+            ++lines;
+            if (!same && wrongLines++ == 0) firstWrong = line;
+        }
+    }
+    EXPECT_EQ(wrongLines, 0) << "of " << lines << " lines, the first \"" << firstWrong << "\"";
+}
+
+// The system font, the controls' font, is hinted across as well: each letter's
+// advance is whole pixels, so a letter repeated stands at equal steps, the same ink
+// each time, with no gap a pixel wider here and there ("Sens or").
+TEST(Text, ALetterRepeatedInTheSystemFontStandsAtEqualSteps) {
+    constexpr int kRepeats = 16;
+    Hfont font = reinterpret_cast<Hfont>(GetStockObject(SYSTEM_FONT));
+    for (char letter : {'n', 's', 'o', 'e', 'l'}) {
+        Surface one(300, 20), row(300, 20);
+        const std::string text(kRepeats, letter);
+        for (Surface* s : {&one, &row}) {
+            SelectObject(s->dc(), font);
+            SetBkMode(s->dc(), TRANSPARENT);
+        }
+        TextOut(one.dc(), 2, 2, &letter, 1);
+        TextOut(row.dc(), 2, 2, text.data(), kRepeats);
+        Point size{};
+        GetTextExtentPoint(row.dc(), text.data(), kRepeats, &size);
+        EXPECT_EQ(size.x % kRepeats, 0) << letter << ": " << size.x << " pixels";
+        const int step = size.x / kRepeats;
+        std::set<std::pair<int, int>> steps;
+        for (int k = 0; k < kRepeats; ++k)
+            for (const auto& [x, y] : one.Inked()) steps.insert({x + k * step, y});
+        EXPECT_EQ(row.Inked(), steps) << letter;
+    }
+}
 
 // Digits keep their columns as the original platform draws them: a pair of ones
 // is not drawn closer, so left-aligned numbers line up digit under digit.

@@ -4,12 +4,17 @@
 // texts held back reaching the screen only when redraw is given back.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
 #include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "platform/gdi/gdi_internal.h"
 #include "surface.h"
 #include "window_fixture.h"
 
@@ -45,6 +50,30 @@ Pixels TextOutInk(const char* text, uint32_t style, Hfont font, int width = kFie
     int reference = style == SS_CENTER ? width / 2 : style == SS_RIGHT ? width : 0;
     TextOut(surface.dc(), reference, 0, text, static_cast<int>(std::strlen(text)));
     return surface.Inked();
+}
+
+// The pixels of a field that Qt's own drawText inks with the text in the same font and
+// colour, without antialiasing, placed as the static's style says by Qt's advance of
+// the text.
+Pixels DrawTextInk(const char* text, uint32_t style, Hfont font) {
+    const detail::FontImpl* impl = font != nullptr ? detail::AsFont(font) : detail::DefaultControlFont();
+    const QString s = QString::fromLatin1(text);
+    const int advance = QFontMetrics(impl->font).horizontalAdvance(s);
+    const int left = style == SS_CENTER ? kFieldWidth / 2 - advance / 2 : style == SS_RIGHT ? kFieldWidth - advance : 0;
+    QImage image(kFieldWidth, kFieldHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(impl->font);
+    painter.setPen(QColor(Qt::black));
+    painter.drawText(QPoint(left, impl->ascent), s);
+    painter.end();
+    Pixels ink;
+    for (int y = 0; y < kFieldHeight; ++y)
+        for (int x = 0; x < kFieldWidth; ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) ink.insert({x, y});
+    return ink;
 }
 
 class StaticTexts : public WindowTest {
@@ -127,6 +156,29 @@ TEST_F(StaticTexts, TheInkIsWhereTextOutPutsItOverWhatLiesBeneath) {
             for (const char* text : {"Search COM16...", "(downloading meth-map...)"}) {
                 Hwnd field = Field(text, style, font);
                 Pixels ink = TextOutInk(text, style, font);
+                ASSERT_GT(ink.size(), 40u);
+                EXPECT_EQ(Mismatches(ink, Backdrop), "")
+                    << text << ", style " << style << (font != nullptr ? ", small font" : "");
+                DestroyWindow(field);
+                PumpMessages();
+            }
+        }
+    }
+    DeleteObject(small);
+}
+
+// Captions of the pages and the About box, left, centred and right, in the default
+// control font and in a font set by WM_SETFONT: every pixel where Qt's drawText of
+// the same text, font and colour puts it; a tab too.
+TEST_F(StaticTexts, CaptionsAreInkedAsQtDrawsThem) {
+    Hfont small = CreateFont(15, 6, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
+    const char* const kCaptions[] = {"External Temp.Sensor", "Tarnwick Version 1.0",  "Accel.FuelPump",
+                                     "AV To 1111 Wa.",       "Mapping lo-limit, Bar", "Speed\tHz/100kmh"};
+    for (uint32_t style : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
+        for (Hfont font : {static_cast<Hfont>(nullptr), small}) {
+            for (const char* text : kCaptions) {
+                Hwnd field = Field(text, style, font);
+                Pixels ink = DrawTextInk(text, style, font);
                 ASSERT_GT(ink.size(), 40u);
                 EXPECT_EQ(Mismatches(ink, Backdrop), "")
                     << text << ", style " << style << (font != nullptr ? ", small font" : "");
