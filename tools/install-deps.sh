@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
-libbenchmark-dev qt6-base-dev fonts-liberation2 xvfb xauth xdotool imagemagick"
+libbenchmark-dev qt6-base-dev libxtst-dev fonts-liberation2 xvfb xauth xdotool imagemagick python3"
 
 missing=""
 for p in $PACKAGES; do

@@ -6,20 +6,35 @@
 // 60,000 points at the viewer's columns, each curve scaled into its 21-pixel plot.
 // Goals: "x_qt" (the repaint over Qt's polylines) at most 0.5, and "frame_share"
 // (the repaint over half a 60 Hz frame, 8.3 ms) at most 1.
+//
+// A drag step end to end, in the real program under Xvfb (driven_viewer.h): the
+// driver with a composed 60,000-record log and all sixteen channels, the left button
+// pressed on the plots and the pointer moved by XTest, each move waited for until
+// the screen shows it. The figure is the driver's CPU time (all its threads) per
+// move, "step_ms", beside the repaint at a move of the same log in this process,
+// "paint_ms", measured in turns with it; "frame_share" (the step over 8.3 ms) at
+// most 1. Each is the median of the rounds, with their least and largest; "load" is
+// the machine's load average over the last minute as the run began and ended.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/services/ui_hooks.h"
+#include "child_processes.h"
 #include "logging/log_channels.h"
+#include "logging/log_file.h"
 #include "logging/log_records.h"
 #include "logging/log_view_state.h"
 #include "platform/gdi/gdi.h"
@@ -31,6 +46,11 @@
 #include "platform/ui/window.h"
 #include "views/log_viewer.h"
 #include "views/palette.h"
+#include "temp_dir.h"
+
+#if TARNWICK_XTEST
+#include "driven_viewer.h"
+#endif
 
 namespace {
 
@@ -38,6 +58,13 @@ constexpr double kHalfFrameSeconds = 1.0 / 120.0;
 constexpr int kViewW = 800, kViewH = 678, kPlotW = 740, kBand = 41, kPlotH = 21;
 
 plat::Hwnd sViewer;
+
+void ShowAllChannels() {
+    for (int* flag : {&gShowRpm, &gShowBoost, &gShowThrottle, &gShowMafIn, &gShowMafOut, &gShowTemperature, &gShowAfr,
+                      &gShowSpeed, &gShowInjDuty, &gShowWgDuty, &gShowInjPulse, &gShowRpmPerSpeed, &gShowKnock,
+                      &gShowFuelCorr, &gShowEcuLoad, &gShowEcuIgnition})
+        *flag = 1;
+}
 
 // A drive: every field moving, so that the curves climb and fall all the time.
 void FillFullLog() {
@@ -61,10 +88,7 @@ void FillFullLog() {
         r.ecuIgnition = static_cast<float>(25 + 10 * std::sin(t * 0.8));
     }
     gLogCount = LOG_CAPACITY;
-    for (int* flag : {&gShowRpm, &gShowBoost, &gShowThrottle, &gShowMafIn, &gShowMafOut, &gShowTemperature, &gShowAfr,
-                      &gShowSpeed, &gShowInjDuty, &gShowWgDuty, &gShowInjPulse, &gShowRpmPerSpeed, &gShowKnock,
-                      &gShowFuelCorr, &gShowEcuLoad, &gShowEcuIgnition})
-        *flag = 1;
+    ShowAllChannels();
     gLogAnchorX = 200;  // a band over a quarter of the plots, the cursor at its right end
     gLogCursorX = 385;
 }
@@ -189,7 +213,121 @@ void BM_LogViewerDragMove(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+#if TARNWICK_XTEST
+// The drag end to end: rounds of moves across the plots, in turns with rounds of the
+// repaint at a move in this process, both over the same columns.
+constexpr int kDragRounds = 7, kStepsPerRound = 100, kPaintsPerRound = 30;
+constexpr int kAnchorColumn = 120, kFirstColumn = 150, kLastColumn = 690, kColumnStep = 4;
+
+// The window column of move k: from the first column to the last and back.
+int DragColumn(int k) {
+    const int span = (kLastColumn - kFirstColumn) / kColumnStep;
+    const int along = k % (2 * span);
+    return kFirstColumn + kColumnStep * (along <= span ? along : 2 * span - along);
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = -1;
+    file >> load;
+    return load;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The log of a made-up drive, composed from the log text format.
+bool ComposeLog(const std::string& path) {
+    const std::string command = "python3 '" TARNWICK_COMPOSE_LOGS "' log 60000 '" + path + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+// CPU seconds per repaint at a move, the button down, in this process.
+double PaintRound(int* k) {
+    const double start = ThreadCpuSeconds();
+    for (int i = 0; i < kPaintsPerRound; ++i, ++*k)
+        plat::SendMessage(sViewer, plat::WM_MOUSEMOVE, plat::MK_LBUTTON,
+                          plat::MAKELPARAM(static_cast<uint16_t>(DragColumn(*k)), 300));
+    return (ThreadCpuSeconds() - start) / kPaintsPerRound;
+}
+
+// The driver's CPU seconds per move; -1 when a move did not reach the screen.
+double DragRound(DrivenViewer* viewer, int* k) {
+    const double start = viewer->CpuSeconds();
+    for (int i = 0; i < kStepsPerRound; ++i, ++*k)
+        if (!viewer->DragTo(DragColumn(*k))) return -1;
+    return (viewer->CpuSeconds() - start) / kStepsPerRound;
+}
+
+void BM_LogViewerDragUnderXvfb(benchmark::State& state) {
+    const double loadBefore = LoadAverage();
+    const XServer& server = SharedXServer();
+    if (server.display.empty()) {
+        state.SkipWithError("Xvfb could not be started (Debian package xvfb): no drag under a real X server");
+        return;
+    }
+    TempDir folder;
+    const std::string log = folder.File("drive.log");
+    if (!ComposeLog(log)) {
+        state.SkipWithError("cannot compose the log with python3 " TARNWICK_COMPOSE_LOGS);
+        return;
+    }
+    // The driver keeps its files in the folder it runs in.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    DrivenViewer viewer;
+    std::string why;
+    const bool started = viewer.Start(server.display, log, &why);
+    std::filesystem::current_path(previous);
+    if (!started || !viewer.PressAt(kAnchorColumn)) {
+        state.SkipWithError(started ? "the press did not reach the screen" : why.c_str());
+        return;
+    }
+    BuildViewer();
+    ReadLogFile(log.c_str());
+    ShowAllChannels();
+    plat::SendMessage(sViewer, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON,
+                      plat::MAKELPARAM(static_cast<uint16_t>(kAnchorColumn), 300));
+    std::vector<double> steps, paints;
+    for (auto _ : state) {
+        int dragged = 0, painted = 0;
+        for (int round = 0; round < kDragRounds; ++round) {
+            paints.push_back(PaintRound(&painted));
+            steps.push_back(DragRound(&viewer, &dragged));
+            if (steps.back() < 0) {
+                state.SkipWithError("a move did not reach the screen within 10 s");
+                return;
+            }
+        }
+    }
+    const double step = Median(steps), paint = Median(paints);
+    state.counters["step_ms"] = step * 1000.0;
+    state.counters["step_least_ms"] = *std::min_element(steps.begin(), steps.end()) * 1000.0;
+    state.counters["step_largest_ms"] = *std::max_element(steps.begin(), steps.end()) * 1000.0;
+    state.counters["paint_ms"] = paint * 1000.0;
+    state.counters["paint_least_ms"] = *std::min_element(paints.begin(), paints.end()) * 1000.0;
+    state.counters["paint_largest_ms"] = *std::max_element(paints.begin(), paints.end()) * 1000.0;
+    state.counters["x_paint"] = step / paint;
+    state.counters["frame_share"] = step / kHalfFrameSeconds;
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
+}
+#else
+void BM_LogViewerDragUnderXvfb(benchmark::State& state) {
+    state.SkipWithError("built without XTest (Debian package libxtst-dev): no drag under a real X server");
+}
+#endif
+
 }  // namespace
 
 BENCHMARK(BM_LogViewerFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogViewerDragMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogViewerDragUnderXvfb)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
-// Processes the benchmarks start: this program again as a probe, and a virtual X
-// server (Xvfb) for measurements under a real window system; with the CPU time of a
-// process read from /proc.
+// Processes the benchmarks start: this program again as a probe, another program,
+// and a virtual X server (Xvfb) for measurements under a real window system; with
+// the CPU time of a process read from /proc.
 #pragma once
 
 #include <sys/types.h>
@@ -20,6 +20,10 @@ struct Probe {
 };
 
 Probe StartProbe(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env);
+// Another program (args[0], looked up in PATH when it has no slash), its descriptor
+// childFd (1: its standard output) the write end of the report pipe.
+Probe StartProgram(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
+                   int childFd);
 // The next report line, without its line end; "" once the probe closed the pipe or
 // after the timeout.
 std::string ReadReportLine(const Probe& probe, int timeoutMs);
@@ -29,6 +33,10 @@ int WaitForProbe(Probe* probe);
 // The user and system CPU time a process has used so far, in seconds; -1 when it
 // cannot be read.
 double ProcessCpuSeconds(pid_t pid);
+// The same to the nanosecond: the time every thread of the process has run so far,
+// summed from the scheduler's account (/proc/PID/task/*/schedstat); -1 when it
+// cannot be read. Threads that have ended are not counted.
+double ProcessRunSeconds(pid_t pid);
 
 // A virtual X server on a free display number.
 struct XServer {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,12 +99,17 @@ Probe StartProbe(const std::vector<std::string>& args, const std::vector<std::pa
         ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
         sSelf = n > 0 ? std::string(path, static_cast<size_t>(n)) : "";
     }
+    std::vector<std::string> all = {sSelf};
+    all.insert(all.end(), args.begin(), args.end());
+    return StartProgram(all, env, PROBE_REPORT_FD);
+}
+
+Probe StartProgram(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
+                   int childFd) {
     Probe probe;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return probe;
-    std::vector<std::string> all = {sSelf};
-    all.insert(all.end(), args.begin(), args.end());
-    probe.pid = Spawn(all, env, PROBE_REPORT_FD, fds[1]);
+    probe.pid = Spawn(args, env, childFd, fds[1]);
     close(fds[1]);
     probe.report = fds[0];
     return probe;
@@ -144,6 +150,19 @@ double ProcessCpuSeconds(pid_t pid) {
         if (k == 15) stime = std::atol(field.c_str());
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double ProcessRunSeconds(pid_t pid) {
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    if (error) return -1;
+    double seconds = 0;
+    for (const std::filesystem::directory_entry& task : tasks) {
+        std::ifstream file(task.path() / "schedstat");
+        long long nanoseconds = 0;
+        if (file >> nanoseconds) seconds += static_cast<double>(nanoseconds) * 1e-9;
+    }
+    return seconds;
 }
 
 const XServer& SharedXServer() {
