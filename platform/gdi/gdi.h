@@ -16,6 +16,11 @@
 //   the nearest pixel, an exact half rounded back towards the start. A line to the
 //   current position draws nothing. Wider pens draw with round ends and joins, both
 //   ends included. A PS_NULL pen draws nothing.
+// - PolylineTo draws the lines from the current position through each point in turn,
+//   the same pixels as LineTo to each of them, and makes the last point the current
+//   position. Every line is in the one pen, so a one-pixel chain writes the lines
+//   that run up and down one column as one run of pixels: a curve of many points a
+//   column costs about what its columns cost.
 // - FillRect(dc, rect, brush) and PatBlt(dc, x, y, w, h, PATCOPY) fill left..right-1 by
 //   top..bottom-1 (x..x+w-1 by y..y+h-1) with the brush; no outline. PATINVERT turns
 //   every pixel into pixel XOR brush colour (twice restores it); DSTINVERT inverts.
@@ -129,6 +134,7 @@ int DeleteDC(Hdc dc);
 
 int MoveToEx(Hdc dc, int x, int y, Point* previous);
 int LineTo(Hdc dc, int x, int y);
+int PolylineTo(Hdc dc, const Point* points, uint32_t count);
 int FillRect(Hdc dc, const Rect* rect, Hbrush brush);
 int PatBlt(Hdc dc, int x, int y, int width, int height, uint32_t rop);
 int BitBlt(Hdc dest, int x, int y, int width, int height, Hdc source, int sourceX, int sourceY, uint32_t rop);

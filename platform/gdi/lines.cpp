@@ -2,9 +2,10 @@
 // its end pixel; a wide pen covers both ends, rounded. A context keeps what its lines
 // need (its line target), so that a chain of lines such as a plot's curve costs what
 // its pixels cost; a one-pixel line that lies inside the drawable rectangle, as nearly
-// all do, is drawn without a test per pixel. In a window's image a line tells the
-// window only the pixels it changed, so that a line drawn again where it already was
-// costs no comparison with the screen.
+// all do, is drawn without a test per pixel, and a chain of them (PolylineTo) writes
+// its lines up and down one column as one run of pixels. In a window's image a line
+// tells the window only the pixels it changed, so that a line drawn again where it
+// already was costs no comparison with the screen.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -171,6 +172,57 @@ void DrawThinLine(const LineTarget& t, QPoint from, QPoint to, Ink ink) {
         DrawClippedThinLine(t, from, to, ink);
     }
     ink.Finish();
+}
+
+// Writes rows top..bottom of column x, all inside the drawable rectangle.
+template <typename Ink>
+void WriteColumn(const LineTarget& t, int x, int top, int bottom, Ink ink) {
+    QRgb* p = t.pixels + qsizetype{top} * t.stride + x;
+    for (int y = top; y <= bottom; ++y, p += t.stride) ink.Put(p, y - top);
+    ink.Finish();
+}
+
+// One-pixel lines from the start through every point, the same pixels as LineTo to
+// each in turn. All are in one colour, so only which pixels they set counts, not in
+// which order: the vertical lines inside the drawable rectangle that follow one
+// another in one column touch or overlap, and their pixels are gathered into one
+// run of rows, written once the chain leaves it; any other line is drawn as it
+// comes.
+template <typename Ink>
+void DrawThinChain(const LineTarget& t, QPoint start, const Point* points, uint32_t count, Ink ink) {
+    const int64_t clipTop = t.clip.top(), clipHeight = t.clip.height();
+    int fromX = start.x(), fromY = start.y();
+    bool fromInside = Inside(t.clip, start);
+    int runX = 0, runTop = 1, runBottom = 0;  // none while runTop > runBottom
+    for (uint32_t k = 0; k < count; ++k) {
+        const int x = points[k].x, y = points[k].y;
+        if (x == fromX && fromInside && static_cast<uint64_t>(y - clipTop) < static_cast<uint64_t>(clipHeight)) {
+            if (y == fromY) continue;
+            // The rows from the start up to, not including, the end.
+            const int last = y > fromY ? y - 1 : y + 1;
+            const int top = std::min(fromY, last), bottom = std::max(fromY, last);
+            if (runTop <= runBottom && x == runX && top <= runBottom + 1 && bottom >= runTop - 1) {
+                runTop = std::min(runTop, top);
+                runBottom = std::max(runBottom, bottom);
+            } else {
+                if (runTop <= runBottom) WriteColumn(t, runX, runTop, runBottom, ink);
+                runX = x;
+                runTop = top;
+                runBottom = bottom;
+            }
+            fromY = y;
+            continue;
+        }
+        if (x == fromX && y == fromY) continue;
+        if (runTop <= runBottom) WriteColumn(t, runX, runTop, runBottom, ink);
+        runTop = 1;
+        runBottom = 0;
+        DrawThinLine(t, QPoint(fromX, fromY), QPoint(x, y), ink);
+        fromX = x;
+        fromY = y;
+        fromInside = Inside(t.clip, QPoint(x, y));
+    }
+    if (runTop <= runBottom) WriteColumn(t, runX, runTop, runBottom, ink);
 }
 
 // A wide pen covers the pixels whose centres lie within half its width of the
@@ -370,7 +422,34 @@ void DrawLine(Hdc dc, QPoint from, QPoint to) {
     }
 }
 
+// A chain in the context's pen: with a wide pen its lines one after the other.
+void DrawChain(Hdc dc, QPoint from, const Point* points, uint32_t count) {
+    const PenImpl* pen = dc->pen;
+    if (pen == nullptr || pen->style == PS_NULL) return;
+    const LineTarget& t = LinesOf(dc);
+    if (t.pixels == nullptr) return;
+    if (pen->width > 1) {
+        for (uint32_t k = 0; k < count; ++k) {
+            const QPoint to(points[k].x, points[k].y);
+            if (to != from) DrawWideLine(dc, t, from, to, pen->width, pen->rgb);
+            from = to;
+        }
+    } else if (dc->window != nullptr) {
+        DrawThinChain(t, from, points, count, TrackedInk(dc, t, pen->rgb));
+    } else {
+        DrawThinChain(t, from, points, count, PlainInk{pen->rgb});
+    }
+}
+
 }  // namespace
+
+int PolylineTo(Hdc dc, const Point* points, uint32_t count) {
+    if (!IsLiveDc(dc) || dc->image == nullptr || (points == nullptr && count > 0)) return 0;
+    if (count == 0) return 1;
+    DrawChain(dc, dc->position, points, count);
+    dc->position = QPoint(points[count - 1].x, points[count - 1].y);
+    return 1;
+}
 
 int LineTo(Hdc dc, int x, int y) {
     if (!IsLiveDc(dc) || dc->image == nullptr) return 0;

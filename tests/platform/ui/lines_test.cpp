@@ -1,14 +1,19 @@
 // LineTo: which pixels a one-pixel line sets (its end pixel left out, in every
-// direction), chained lines, clipping of far coordinates, and wide pens.
+// direction), chained lines, clipping of far coordinates, and wide pens; PolylineTo
+// against LineTo to each of its points, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "surface.h"
+#include "window_fixture.h"
 
 using namespace plat;
 
@@ -259,6 +264,171 @@ TEST(LineTo, ANullPenDrawsNothing) {
     MoveToEx(surface.dc(), 0, 5, nullptr);
     LineTo(surface.dc(), 9, 5);
     EXPECT_TRUE(surface.Inked().empty());
+}
+
+// Chains for PolylineTo, from a seed: each kind stresses one part of it.
+enum ChainKind {
+    CURVE,    // a log plot's curve: many points a column, climbing and falling, at times past an edge
+    COLUMN,   // up and down one column, with stops and a step aside now and then
+    SCATTER,  // points anywhere around the surface, far ones among them
+};
+const char* const kChainKindNames[] = {"curve", "column", "scatter"};
+
+std::vector<Point> MakeChain(ChainKind kind, std::mt19937* random, int width, int height) {
+    auto pick = [random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(*random); };
+    std::vector<Point> points;
+    const int n = pick(1, 400);
+    int x = pick(-3, width / 2), y = pick(-3, height + 2);
+    for (int i = 0; i < n; ++i) {
+        switch (kind) {
+        case CURVE:
+            x += pick(0, 5) == 0 ? 1 : 0;
+            y = pick(0, 9) == 0 ? pick(-4, height + 3) : std::clamp(y + pick(-3, 3), -2, height + 1);
+            break;
+        case COLUMN:
+            if (pick(0, 30) == 0) x += pick(-1, 1);
+            if (pick(0, 3) != 0) y = pick(-2, height + 1);
+            break;
+        case SCATTER:
+            x = pick(0, 20) == 0 ? pick(-100000, 100000) : pick(-5, width + 4);
+            y = pick(0, 20) == 0 ? pick(-100000, 100000) : pick(-5, height + 4);
+            break;
+        }
+        points.push_back(Point{x, y});
+    }
+    return points;
+}
+
+// The chain given to PolylineTo in batches of random sizes, empty ones among them.
+void DrawInBatches(Hdc dc, const std::vector<Point>& points, std::mt19937* random) {
+    size_t first = 0;
+    while (first < points.size()) {
+        const size_t n = std::min(points.size() - first, std::uniform_int_distribution<size_t>(0, 60)(*random));
+        EXPECT_EQ(PolylineTo(dc, points.data() + first, static_cast<uint32_t>(n)), 1);
+        first += n;
+    }
+}
+
+void DrawOneByOne(Hdc dc, const std::vector<Point>& points) {
+    for (const Point& p : points) LineTo(dc, p.x, p.y);
+}
+
+std::string ChainText(const std::vector<Point>& points) {
+    std::string text;
+    for (const Point& p : points) text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return text;
+}
+
+// On a memory surface, clipped to the whole bitmap or to a rectangle inside it, with
+// the one-pixel pens, a wide one and the null pen.
+TEST(PolylineTo, SetsThePixelsOfLineToToEachPointInTurn) {
+    constexpr int kW = 40, kH = 30;
+    const int widths[] = {0, 1, 3};
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+        std::mt19937 random(seed);
+        const auto kind = static_cast<ChainKind>(seed % 3);
+        const int width = widths[(seed / 3) % 3];
+        const bool clipped = (seed / 9) % 2 == 1, nullPen = seed % 50 == 0;
+        const Point start{std::uniform_int_distribution<int>(-3, kW + 2)(random),
+                          std::uniform_int_distribution<int>(-3, kH + 2)(random)};
+        const std::vector<Point> points = MakeChain(kind, &random, kW, kH);
+        Surface expected(kW, kH), actual(kW, kH);
+        Hpen pen = nullPen ? nullptr : CreatePen(PS_SOLID, width, kInk);
+        for (Surface* surface : {&expected, &actual}) {
+            SelectObject(surface->dc(), nullPen ? GetStockObject(NULL_PEN) : pen);
+            if (clipped) IntersectClipRect(surface->dc(), 3, 5, kW - 6, kH - 4);
+            MoveToEx(surface->dc(), start.x, start.y, nullptr);
+        }
+        DrawOneByOne(expected.dc(), points);
+        DrawInBatches(actual.dc(), points, &random);
+        const std::string what = std::string(kChainKindNames[kind]) + " chain, seed " + std::to_string(seed) +
+                                 ", pen width " + std::to_string(width) + (clipped ? ", clipped" : "") +
+                                 (nullPen ? ", null pen" : "") + ", from (" + std::to_string(start.x) + "," +
+                                 std::to_string(start.y) + ") through " + ChainText(points);
+        ASSERT_EQ(actual.Inked(), expected.Inked()) << what;
+        Point after{};
+        MoveToEx(actual.dc(), 0, 0, &after);
+        EXPECT_TRUE(after.x == points.back().x && after.y == points.back().y) << what;
+        for (Surface* surface : {&expected, &actual}) SelectObject(surface->dc(), GetStockObject(BLACK_PEN));
+        if (pen != nullptr) DeleteObject(pen);
+    }
+}
+
+TEST(PolylineTo, NoPointsDrawNothingAndADeletedContextNothingAtAll) {
+    Surface surface(10, 10, kInk);
+    MoveToEx(surface.dc(), 2, 2, nullptr);
+    EXPECT_EQ(PolylineTo(surface.dc(), nullptr, 0), 1);
+    Point at{};
+    MoveToEx(surface.dc(), 2, 2, &at);
+    EXPECT_TRUE(at.x == 2 && at.y == 2);
+    EXPECT_TRUE(surface.Inked().empty());
+    Hdc gone = CreateCompatibleDC(nullptr);
+    DeleteDC(gone);
+    const Point points[] = {{1, 1}, {5, 5}};
+    EXPECT_EQ(PolylineTo(gone, points, 2), 0);
+}
+
+// In a window's image the chain sets the same pixels, and the screen shows all it
+// changed once the paint ends: what the lines leave out of their account of the
+// change is not compared with the screen. Two windows side by side get the same
+// chains, each drawn over the picture the chains before it left, into the part of
+// the window made invalid: one window by LineTo, the other by PolylineTo.
+class PolylineToWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        pen_ = CreatePen(PS_SOLID, 0, kInk);
+        oneByOne_ = Child(kTestClass, "", 0, 10, 10, kW, kH);
+        inBatches_ = Child(kTestClass, "", 0, 20 + kW, 10, kW, kH);
+        Handle([this](const Msg& m, intptr_t* result) {
+            if (m.message != WM_PAINT || (m.hwnd != oneByOne_ && m.hwnd != inBatches_)) return false;
+            PaintStruct ps{};
+            Hdc dc = BeginPaint(m.hwnd, &ps);
+            SelectObject(dc, pen_);
+            MoveToEx(dc, start_.x, start_.y, nullptr);
+            if (m.hwnd == inBatches_) {
+                DrawInBatches(dc, chain_, &batches_);
+            } else {
+                DrawOneByOne(dc, chain_);
+            }
+            EndPaint(m.hwnd, &ps);
+            *result = 0;
+            return true;
+        });
+        PumpMessages();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        DeleteObject(pen_);
+    }
+    void Paint(Hwnd window, const Rect& invalid) {
+        InvalidateRect(window, &invalid, 0);
+        UpdateWindow(window);
+    }
+
+    static constexpr int kW = 120, kH = 90;
+    Hwnd oneByOne_ = nullptr, inBatches_ = nullptr;
+    Hpen pen_ = nullptr;
+    Point start_{};
+    std::vector<Point> chain_;
+    std::mt19937 batches_{11};
+};
+
+TEST_F(PolylineToWindow, SetsThePixelsOfLineToAndTheScreenShowsThemAll) {
+    std::mt19937 random(7);
+    auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int k = 0; k < 90; ++k) {
+        chain_ = MakeChain(static_cast<ChainKind>(k % 3), &random, kW, kH);
+        start_ = Point{pick(-3, kW + 2), pick(-3, kH + 2)};
+        const int left = pick(0, kW / 2), top = pick(0, kH / 2);
+        const Rect invalid = k % 4 == 0 ? Rect{0, 0, kW, kH} : Rect{left, top, pick(left + 1, kW), pick(top + 1, kH)};
+        Paint(oneByOne_, invalid);
+        Paint(inBatches_, invalid);
+        const PixelImage expected = GetWindowImage(oneByOne_), image = GetWindowImage(inBatches_);
+        ASSERT_EQ(image.pixels, expected.pixels)
+            << "chain " << k << " from (" << start_.x << "," << start_.y << ") through " << ChainText(chain_);
+        ASSERT_EQ(ScreenImage(inBatches_).pixels, image.pixels) << "the screen after chain " << k;
+    }
 }
 
 }  // namespace
