@@ -2,6 +2,7 @@
 // grid with its labels, vertical grid on the time axis, the curve of every record,
 // the caption, the selection band and the frame. Pixel arithmetic is integer,
 // multiply first, truncating toward zero; a floating-point pixel height is truncated.
+#include <algorithm>
 #include <cstdint>
 
 #include "logging/log_view_state.h"
@@ -62,6 +63,10 @@ inline int KeepInPlot(int64_t numerator, const Divisor& d, int h) {
     return static_cast<int>(q);
 }
 
+// The curve's points go to the surface this many at a time: PolylineTo draws them
+// as LineTo to each in turn would, at a fraction of the cost of a call each.
+constexpr int CURVE_BATCH = 512;
+
 // The curve from the bottom-left corner through every record in order, one segment
 // each; pixel(record) gives the record's height inside the plot. The columns
 // x + (i x w) / count go without a division per record: the quotient and the
@@ -70,21 +75,24 @@ template <typename Pixel>
 void DrawCurve(plat::Hdc dc, const PlotBox& b, int count, Pixel pixel) {
     const int bottom = b.y + b.h;
     plat::MoveToEx(dc, b.x, bottom, nullptr);
-    if (b.w < 0) {  // a window narrower than its margins
-        for (int i = 0; i < count; i++)
-            plat::LineTo(dc, b.x + static_cast<int>(int64_t{i} * b.w / count), bottom - pixel(gLogRecords[i]));
-        return;
-    }
-    const int whole = b.w / count, part = b.w % count;
+    plat::Point points[CURVE_BATCH];
+    const bool narrow = b.w < 0;  // a window narrower than its margins
+    const int whole = narrow ? 0 : b.w / count, part = narrow ? 0 : b.w % count;
     int column = 0, remainder = 0;
-    for (int i = 0; i < count; i++) {
-        plat::LineTo(dc, b.x + column, bottom - pixel(gLogRecords[i]));
-        column += whole;
-        remainder += part;
-        if (remainder >= count) {
-            remainder -= count;
-            column += 1;
+    for (int first = 0; first < count; first += CURVE_BATCH) {
+        const int n = std::min(CURVE_BATCH, count - first);
+        for (int k = 0; k < n; k++) {
+            const int i = first + k;
+            if (narrow) column = static_cast<int>(int64_t{i} * b.w / count);
+            points[k] = plat::Point{b.x + column, bottom - pixel(gLogRecords[i])};
+            column += whole;
+            remainder += part;
+            if (remainder >= count) {
+                remainder -= count;
+                column += 1;
+            }
         }
+        plat::PolylineTo(dc, points, static_cast<uint32_t>(n));
     }
 }
 
