@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,9 +45,9 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/test_drivers.h"
 #include "platform/ui/window.h"
+#include "temp_dir.h"
 #include "views/log_viewer.h"
 #include "views/palette.h"
-#include "temp_dir.h"
 
 #if TARNWICK_XTEST
 #include "driven_viewer.h"

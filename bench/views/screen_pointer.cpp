@@ -40,8 +40,8 @@ void ScreenPointer::ReleaseLeft() {
 std::vector<uint32_t> ScreenPointer::Column(int x, int top, int height) {
     std::vector<uint32_t> pixels;
     if (!ready_) return pixels;
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, top, 1, static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, top, 1, static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) return pixels;
     for (int y = 0; y < height; ++y) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, 0, y)));
     XDestroyImage(image);
