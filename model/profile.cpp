@@ -102,6 +102,20 @@ void FinishProfileRead() {
     if (gHeader.MAP_BAR_LO == 0) ComputeMapBarLimits();
 }
 
+// The tokens of the open reader over the model, then the rules that end every read.
+void ReadOpenProfile() {
+    while (ReadToken(&sReader, sToken, sizeof sToken) != 0) {
+        char* colon = std::strchr(sToken, ':');
+        if (colon) {
+            *colon = '\0';
+            StoreKeyValue(sToken, colon + 1);
+        }
+        ReadSectionIfNamed(sToken);
+    }
+    CloseTextReader(&sReader);
+    FinishProfileRead();
+}
+
 void WriteSection(std::FILE* file, const Section& section) {
     std::fprintf(file, "\r\n%s\r\n", section.name);
     if (section.kind == SECTION_MAP) {
@@ -125,17 +139,14 @@ void WriteSection(std::FILE* file, const Section& section) {
 int ReadProfile(const char* path) {
     InvalidateSentSums();
     if (!OpenTextReader(&sReader, path)) return 0;
-    while (ReadToken(&sReader, sToken, sizeof sToken) != 0) {
-        char* colon = std::strchr(sToken, ':');
-        if (colon) {
-            *colon = '\0';
-            StoreKeyValue(sToken, colon + 1);
-        }
-        ReadSectionIfNamed(sToken);
-    }
-    CloseTextReader(&sReader);
-    FinishProfileRead();
+    ReadOpenProfile();
     return 1;
+}
+
+void ReadProfileStream(std::FILE* file) {
+    InvalidateSentSums();
+    StartTextReader(&sReader, file);
+    ReadOpenProfile();
 }
 
 void WriteIntKey(std::FILE* file, const char* key, int value) {
@@ -150,6 +161,11 @@ int WriteProfile(const char* path) {
     SafeWrite out;
     std::FILE* file = BeginSafeWrite(&out, path);
     if (!file) return 0;
+    WriteProfileStream(file);
+    return CommitSafeWrite(&out);
+}
+
+void WriteProfileStream(std::FILE* file) {
     for (int k = 0; k < WRITTEN_KEY_COUNT; k++) {
         const SettingKey& key = kSettingKeys[k];
         const char* name = ReleaseKeyName(k);
@@ -161,5 +177,4 @@ int WriteProfile(const char* path) {
     }
     for (const Section& section : kSections)
         if (ReleaseHasSection(section.name)) WriteSection(file, section);
-    return CommitSafeWrite(&out);
 }

@@ -12,11 +12,16 @@
 // the file was read, whatever it held; 0 when it could not be opened, the model
 // being as it was, with LastReadError (model/input_file.h) saying why.
 int ReadProfile(const char* path);
+// Reads the text of the open stream over the model as ReadProfile reads a file that
+// opened, to the stream's end, and closes the stream.
+void ReadProfileStream(std::FILE* file);
 
 // Writes the whole model, safely (model/safe_write.h): when the file cannot be
 // written, the old file stays, nothing else changes, LastWriteError says why and 0 is
 // returned; 1 on success.
 int WriteProfile(const char* path);
+// Writes the whole model into the open stream, as WriteProfile writes its file.
+void WriteProfileStream(std::FILE* file);
 
 void WriteIntKey(std::FILE* file, const char* key, int value);
 void WriteVoltKey(std::FILE* file, const char* key, int count);

@@ -45,6 +45,12 @@ int OpenTextReader(TextReader* reader, const char* path) {
     return reader->file ? 1 : 0;
 }
 
+void StartTextReader(TextReader* reader, std::FILE* file) {
+    reader->file = file;
+    reader->length = 0;
+    reader->position = 0;
+}
+
 void CloseTextReader(TextReader* reader) {
     if (reader->file) std::fclose(reader->file);
     reader->file = nullptr;

@@ -18,6 +18,8 @@ struct TextReader {
 // or a FIFO gives 0 at once, as a missing file does, so no read waits for a writer or
 // goes on without end.
 int OpenTextReader(TextReader* reader, const char* path);
+// Reads the stream, already open, from where it stands; CloseTextReader closes it.
+void StartTextReader(TextReader* reader, std::FILE* file);
 void CloseTextReader(TextReader* reader);
 
 // Skips white space, then reads the run of characters up to the next white space.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -59,6 +60,31 @@ TEST_F(Profile, FixtureReadsBackIntoTheSameModel) {
     EXPECT_EQ(gFMap[20], 200);
     EXPECT_EQ(gMethMap[100], -75);
     EXPECT_EQ(gBoostMap[479], 100);
+}
+
+// The stream forms, which the fuzzer reads and writes in memory, are the file forms:
+// the fixture read from a stream gives the model that the file gives, every block
+// marked for upload, and the fixture model written into a stream is its text.
+TEST_F(Profile, StreamsReadAndWriteAsTheFilesDo) {
+    ReadProfile(TARNWICK_FIXTURES "/profile/written.crv");
+    HeaderBlock header = gHeader;
+    SensorsBlock sensors = gSensors;
+    ClearCalibration();
+    StoreStartupValues();
+    gHeaderSentSum = 5;
+    std::FILE* in = std::fopen(TARNWICK_FIXTURES "/profile/written.crv", "rb");
+    ASSERT_NE(in, nullptr);
+    ReadProfileStream(in);
+    EXPECT_EQ(std::memcmp(&gHeader, &header, sizeof header), 0);
+    EXPECT_EQ(std::memcmp(&gSensors, &sensors, sizeof sensors), 0);
+    EXPECT_EQ(gHeaderSentSum, SENT_SUM_INVALID);
+
+    StoreFixtureModel();
+    std::FILE* out = std::fopen(dir.File("stream.crv").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    WriteProfileStream(out);
+    std::fclose(out);
+    EXPECT_EQ(ReadWholeFile(dir.File("stream.crv")), ReadWholeFile(TARNWICK_FIXTURES "/profile/written.crv"));
 }
 
 TEST_F(Profile, OneKeyChangesOnlyItsWordAndTheEndOfReadRules) {
