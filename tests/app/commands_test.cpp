@@ -433,18 +433,85 @@ TEST_F(Commands, SmoothAndExtrapolateActOnTheMafEmulationPageOnly) {
     EXPECT_NE(std::memcmp(before, gEMap, sizeof before), 0) << "smoothed";
 }
 
-// The fuel corrections fold into the e-map from any page that has the key.
-TEST_F(Commands, ReplicateFuelCorrectionFromAnyPage) {
-    SwitchPage(PAGE_LOG_VIEWER);
+// Cells of the replicate cases: an e-map count and its fuel correction, and the
+// count that folding the correction in gives, worked out by hand over the linear
+// MAF curve (point i at count 128 i holds flow 1000 i, so the reverse table's entry
+// k is 128 i + ((128 k - 1000 i) x 128 + 500) / 1000 with i = 128 k / 1000):
+// flow(a) = 1000 (a / 128) + (1000 (a mod 128) + 64) / 128, t = flow x (100 + f) / 100,
+// count(t) = (r[t / 128] x (128 - t mod 128) + r[t / 128 + 1] x (t mod 128) + 64) / 128.
+struct ReplicateCell {
+    int cell;
+    int16_t count, correction, want;
+};
+
+const ReplicateCell kReplicateCells[] = {
+    // flow(2000) = 15000 + 80064 / 128 = 15625; t = 15625 x 120 / 100 = 18750;
+    // r[146] = 2304 + 88564 / 1000 = 2392, r[147] = 2304 + 104948 / 1000 = 2408;
+    // (2392 x 66 + 2408 x 62 + 64) / 128 = 307232 / 128 = 2400.
+    {0, 2000, 20, 2400},
+    // flow(1000) = 7000 + 104064 / 128 = 7813; t = 15626 (+100 %: twice the flow);
+    // r[122] = 1920 + 79348 / 1000 = 1999, r[123] = 1920 + 95732 / 1000 = 2015;
+    // (1999 x 118 + 2015 x 10 + 64) / 128 = 256096 / 128 = 2000.
+    {7 * 20 + 3, 1000, 100, 2000},
+    // flow(2500) = 19000 + 68064 / 128 = 19531; t = 19531 x 80 / 100 = 15624;
+    // (1999 x 120 + 2015 x 8 + 64) / 128 = 256064 / 128 = 2000.
+    {12 * 20 + 19, 2500, -20, 2000},
+    // flow(777) = 6000 + 9064 / 128 = 6070; t = 6070; r[47] = 768 + 2548 / 1000 = 770,
+    // r[48] = 768 + 18932 / 1000 = 786; (770 x 74 + 786 x 54 + 64) / 128 = 99488 / 128 = 777.
+    {23 * 20, 777, 0, 777},
+    // flow(100) = 100064 / 128 = 781; t = 781 x 150 / 100 = 1171; r[9] = 128 + 19956 /
+    // 1000 = 147, r[10] = 128 + 36340 / 1000 = 164; (147 x 109 + 164 x 19 + 64) / 128 = 150.
+    {23 * 20 + 19, 100, 50, 150},
+    // -100 % takes the whole flow away: t = 0 and r[0] = 0.
+    {5 * 20 + 5, 1500, -100, 0},
+};
+
+// Every cell but those of the cases holds 2000 with +20 %, which folds into 2400.
+void SetReplicateCells() {
     SetLinearMafCurve();
     for (int16_t& cell : gEMap) cell = 2000;
     for (int16_t& cell : gFMap) cell = 20;
-    PressCtrl('R');
-    EXPECT_GT(gEMap[0], 2000);
-    EXPECT_TRUE(std::all_of(std::begin(gFMap), std::end(gFMap), [](int16_t v) { return v == 0; }));
+    for (const ReplicateCell& c : kReplicateCells) {
+        gEMap[c.cell] = c.count;
+        gFMap[c.cell] = c.correction;
+    }
 }
 
-TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
+void ExpectReplicated(const std::string& where) {
+    for (int i = 0; i < MAP_CELLS; i++) {
+        int want = 2400;
+        for (const ReplicateCell& c : kReplicateCells)
+            if (c.cell == i) want = c.want;
+        EXPECT_EQ(gEMap[i], want) << where << ", cell " << i;
+        EXPECT_EQ(gFMap[i], 0) << where << ", correction " << i;
+    }
+}
+
+// Ctrl+R folds the fuel corrections into the e-map on every page of table 133; the
+// menu item does so on the pages of table 109 too.
+TEST_F(Commands, ReplicateFuelCorrectionFromAnyPage) {
+    const int keyPages[] = {PAGE_MAF_EMULATION,   PAGE_FUEL_CORRECTION, PAGE_TEMP_CORRECTION,
+                            PAGE_MAF_CALIBRATION, PAGE_KNOCK_CALIBRATION, PAGE_NOS_METHANOL,
+                            PAGE_BOOST,           PAGE_LOG_VIEWER,        PAGE_DASHBOARD};
+    for (int page : keyPages) {
+        SwitchPage(page);
+        SetReplicateCells();
+        PressCtrl('R');
+        ExpectReplicated("Ctrl+R on page " + std::to_string(page));
+    }
+    const int menuPages[] = {PAGE_PARAMETERS, PAGE_LS_SWITCHES};
+    for (int page : menuPages) {
+        SwitchPage(page);
+        SetReplicateCells();
+        RunMenuCommand(ID_REPLICATE_FUEL_MAP);
+        ExpectReplicated("the menu on page " + std::to_string(page));
+    }
+}
+
+// 300 records at 2,750 rpm (bin 5) with 1.0 V of knock, one of them with 2.0 V, and
+// a few at the ends of the bins: rpm / 500 truncates toward zero, so -499 rpm counts
+// in bin 0 and 10,499 in bin 20, while -500 and 10,500 count nowhere.
+void SetKnockLog() {
     gLogCount = 300;
     for (int i = 0; i < gLogCount; i++) {
         gLogRecords[i] = LogRecord{};
@@ -452,10 +519,36 @@ TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
         gLogRecords[i].knock = 1.0f;
         gLogRecords[i].speed = i;
     }
+    const struct {
+        int record, rpm;
+        float knock;
+    } edges[] = {{0, 10499, 0.5f}, {1, 10500, 3.0f}, {2, -500, 3.0f}, {3, -499, 0.75f},
+                 {4, 499, 0.25f},  {5, 3000, 1.5f},  {150, 2750, 2.0f}};
+    for (const auto& e : edges) {
+        gLogRecords[e.record].rpm = e.rpm;
+        gLogRecords[e.record].knock = e.knock;
+    }
+}
+
+TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
+    SetKnockLog();
+    std::fill(std::begin(gSensors.knockCalibration), std::end(gSensors.knockCalibration), int16_t{4000});
+    gSensors.reserved3[0] = 7;
     RunMenuCommand(ID_CALIBRATE_KNOCK_BY_LOG);
     EXPECT_EQ(gCurrentPage, PAGE_KNOCK_CALIBRATION);
-    EXPECT_GT(gSensors.knockCalibration[5], 0);
-    EXPECT_EQ(gSensors.knockCalibration[4], 0);
+    // Each bin's largest knock x 1.1f (1.10000002), rounded to single precision, as
+    // a count trunc(v x 819 + 0.5): 1.0 V: 1.10000002 x 819 = 900.90 gives 901;
+    // 2.0 V: 1801.80 gives 1802; 1.5 V: 1.65000010 x 819 = 1351.35 gives 1351;
+    // 0.5 V: 0.55000001 x 819 = 450.45 gives 450; 0.75 V: 0.82500005 x 819 = 675.68
+    // gives 676, above 0.25 V's 225.23 (225) in the same bin.
+    int16_t want[KNOCK_POINTS] = {};
+    want[0] = 676;
+    want[5] = 1802;
+    want[6] = 1351;
+    want[20] = 450;
+    for (int bin = 0; bin < KNOCK_POINTS; bin++)
+        EXPECT_EQ(gSensors.knockCalibration[bin], want[bin]) << "bin " << bin;
+    EXPECT_EQ(gSensors.reserved3[0], 0) << "the word after the curve is cleared too";
     SwitchPage(PAGE_LOG_VIEWER);
     // The viewer derives the selection from its two columns at every message: with 300
     // records over 740 columns, column 247 is record 100 and column 491 record 199.
@@ -464,6 +557,33 @@ TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
     PressCtrlShift('C');
     EXPECT_EQ(gLogCount, 100);
     EXPECT_EQ(gLogRecords[0].speed, 100);
+    gLogCount = 0;
+}
+
+// Table 109 has neither Ctrl+R nor Ctrl+Shift+C: on pages 1 and 8 they change
+// nothing, while the menu's "Crop Log File" crops the same selection from there.
+TEST_F(Commands, ReplicateAndCropKeysDoNothingOnTheSettingPages) {
+    const int pages[] = {PAGE_PARAMETERS, PAGE_LS_SWITCHES};
+    for (int page : pages) {
+        SwitchPage(page);
+        SetReplicateCells();
+        SetKnockLog();
+        gLogSelFirst = 100;
+        gLogSelLast = 199;
+        EMap emap;
+        FMap fmap;
+        std::memcpy(emap, gEMap, sizeof emap);
+        std::memcpy(fmap, gFMap, sizeof fmap);
+        PressCtrl('R');
+        PressCtrlShift('C');
+        EXPECT_EQ(std::memcmp(emap, gEMap, sizeof emap), 0) << "page " << page;
+        EXPECT_EQ(std::memcmp(fmap, gFMap, sizeof fmap), 0) << "page " << page;
+        EXPECT_EQ(gLogCount, 300) << "page " << page;
+        EXPECT_EQ(gCurrentPage, page);
+        RunMenuCommand(ID_CROP_LOG_FILE);
+        EXPECT_EQ(gLogCount, 100) << "the menu, page " << page;
+        EXPECT_EQ(gLogRecords[0].speed, 100) << "the menu, page " << page;
+    }
     gLogCount = 0;
 }
 
@@ -482,14 +602,34 @@ TEST_F(Commands, FirmwareCommandLeavesThePortClosedAndTheNormalTimeouts) {
     EXPECT_EQ(std::memcmp(&gCommTimeouts, &COMM_TIMEOUTS_NORMAL, sizeof gCommTimeouts), 0);
 }
 
+// A plain window of the About box's size and background with nothing but a static
+// control of the version text in its place (40, 12 dialog units, 119 x 10), as shown.
+plat::PixelImage VersionTextAsShown(plat::Colorref background) {
+    plat::WndClass wc{};
+    wc.proc = plat::DefWindowProc;
+    wc.background = plat::CreateSolidBrush(background);
+    wc.className = "ABOUTTEXT";
+    plat::RegisterClass(&wc);
+    plat::Hwnd window = plat::CreateWindow("ABOUTTEXT", "", 0, 0, 0, 460, 150, nullptr, nullptr, nullptr, nullptr);
+    plat::CreateWindow("STATIC", "Tarnwick Version 1.0", plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_LEFT, 80, 24,
+                       238, 20, window, nullptr, nullptr, nullptr);
+    plat::ShowWindow(window, plat::SW_SHOW);
+    plat::PumpMessages();
+    plat::PixelImage image = plat::RenderWindow(window);
+    plat::DestroyWindow(window);
+    return image;
+}
+
 TEST_F(Commands, TheAboutBoxShowsTheProgramAndEndsByEnterOrEsc) {
     std::string title, focused;
     plat::Rect box{};
+    plat::PixelImage shown;
     WhileRunning([&] {
         if (plat::GetActiveModalKind() != plat::MODAL_DIALOG) return false;
         title = ModalText();
         focused = TextOf(plat::GetFocus());
         plat::GetActiveModalRect(&box);
+        shown = plat::RenderWindow(plat::GetParent(plat::GetFocus()));
         plat::SimulateKeyStroke(plat::VK_RETURN, 0, '\r');
         return true;
     });
@@ -497,6 +637,18 @@ TEST_F(Commands, TheAboutBoxShowsTheProgramAndEndsByEnterOrEsc) {
     EXPECT_EQ(title, "About");
     EXPECT_EQ(focused, "OK");
     EXPECT_GE(box.right - box.left, 460) << "230 dialog units";
+    // Between the icon (up to x 54) and the OK button (from x 346) the box shows the
+    // version text alone, pixel for pixel as a static control of that text shows it.
+    ASSERT_EQ(shown.width, 460);
+    plat::PixelImage text = VersionTextAsShown(shown.At(0, 0));
+    int differing = 0, inked = 0;
+    for (int y = 0; y < shown.height; y++)
+        for (int x = 60; x < 340; x++) {
+            differing += shown.At(x, y) != text.At(x, y);
+            inked += text.At(x, y) != shown.At(0, 0);
+        }
+    EXPECT_GT(inked, 100) << "the text has ink";
+    EXPECT_EQ(differing, 0) << "\"Tarnwick Version 1.0\" and nothing else";
     EXPECT_EQ(plat::GetActiveModalKind(), plat::MODAL_NONE);
     WhileRunning([] {
         if (plat::GetActiveModalKind() != plat::MODAL_DIALOG) return false;
