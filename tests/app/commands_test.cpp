@@ -477,13 +477,17 @@ void SetReplicateCells() {
     }
 }
 
+// Every count as the cases want it and every correction 0; the first cell that
+// differs is named.
 void ExpectReplicated(const std::string& where) {
     for (int i = 0; i < MAP_CELLS; i++) {
         int want = 2400;
         for (const ReplicateCell& c : kReplicateCells)
             if (c.cell == i) want = c.want;
-        EXPECT_EQ(gEMap[i], want) << where << ", cell " << i;
-        EXPECT_EQ(gFMap[i], 0) << where << ", correction " << i;
+        if (gEMap[i] == want && gFMap[i] == 0) continue;
+        ADD_FAILURE() << where << ", cell " << i << ": count " << gEMap[i] << " (want " << want << "), correction "
+                      << gFMap[i];
+        return;
     }
 }
 
