@@ -11,10 +11,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/services/page_numbers.h"
@@ -32,6 +36,9 @@ namespace {
 using Frame = std::array<uint8_t, 24>;
 
 constexpr int ATTEMPTS = 5;
+// A recording of a stream that falls silent ends well within this, however loaded
+// the machine: 21 passes of two empty receives take under a second on an idle one.
+constexpr int RECORDING_DEADLINE_MS = 6 * EVENT_DEADLINE_MS;
 // The stream's first frame comes this long after its start, well after the
 // program's purges on an idle machine.
 constexpr int STREAM_DELAY_US = 100000;
@@ -110,6 +117,23 @@ protected:
         sim_.SetFaults(faults);
     }
 
+    // Records on a thread of its own and waits for the recording's end. One that
+    // has not ended by the deadline never will, and nothing can stop it: the test
+    // fails and ends its process instead of hanging the suite.
+    static void RecordEnding(int pass) {
+        std::atomic<bool> ended{false};
+        std::thread recording([&] {
+            RecordLiveLog(pass);
+            ended = true;
+        });
+        if (!WaitUntil([&] { return ended.load(); }, RECORDING_DEADLINE_MS)) {
+            ADD_FAILURE() << "the recording did not end within " << RECORDING_DEADLINE_MS << " ms";
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+        recording.join();
+    }
+
     // Records until whole() holds after a recording; the requests and events are
     // those of the last recording.
     void RecordUntil(int pass, const std::function<bool()>& whole) {
@@ -118,7 +142,7 @@ protected:
             sKeyReads = 0;
             if (!frames_.empty()) sim_.SetLiveFrames(frames_);
             sim_.TakeRequests();
-            RecordLiveLog(pass);
+            RecordEnding(pass);
             requests_ = WaitForRequests(2);
             if (whole()) return;
         }
@@ -243,7 +267,7 @@ TEST_F(Recording, EnterStopsTheRecordingAtTheNextLookOnly) {
 }
 
 // A stream that falls silent ends the recording with what came, after 21 passes of
-// two empty receives (each about 20 ms): not before 20 of them.
+// two empty receives (each about 20 ms): not before 20 of them, and not never.
 TEST_F(Recording, SilentStreamEndsTheRecordingWithWhatCame) {
     std::vector<Frame> frames;
     for (int k = 0; k < 40; k++) frames.push_back(NumberedFrame(k, MAP_ZERO_BAR));
@@ -255,11 +279,49 @@ TEST_F(Recording, SilentStreamEndsTheRecordingWithWhatCame) {
     silent.silent = true;
     sim_.SetFaults(silent);
     Clock::time_point start = Clock::now();
-    RecordLiveLog(0);
+    RecordEnding(0);
     EXPECT_GE(MsSince(start), 20 * 2 * 20) << "the silent passes";
     EXPECT_EQ(gLogCount, 0);
     EXPECT_EQ(ReadWholeFile(LogFile()), ReadWholeFile(TARNWICK_FIXTURES "/logs/empty.log"))
         << "an empty log is still written";
+}
+
+// The unit pulled out at the look at frame 17 (read 2; read 0 is the one thrown
+// away): the port then reads nothing, the silent passes run out at once and the
+// recording ends with the frames that came whole, numbered from 0 with none lost,
+// and then goes on as every recording does. A stream stalled past its silent
+// passes before frame 17 is recorded again, from a fresh unit.
+TEST_F(Recording, UnpluggingTheUnitEndsTheRecordingWithTheFramesThatCame) {
+    std::vector<Frame> frames;
+    for (int k = 0; k < 200; k++) frames.push_back(NumberedFrame(k, MAP_ZERO_BAR));
+    bool pulledOut = false;
+    for (int attempt = 0; attempt < ATTEMPTS && !pulledOut; attempt++) {
+        unitsim::UnitSim unit;
+        ASSERT_TRUE(unit.Start());
+        unit.SetStreamStartDelay(STREAM_DELAY_US);
+        unit.SetLiveFrames(frames);
+        ClosePort();
+        setenv("TARNWICK_COM1", unit.DevicePath(), 1);
+        ASSERT_EQ(OpenPort(), 1);
+        sKeyReads = 0;
+        sKeyAnswer = [&unit](int read) {
+            if (read == 2) unit.Unplug();
+            return 0;
+        };
+        events_.Clear();
+        RecordEnding(0);
+        sKeyAnswer = [](int) { return 0; };
+        pulledOut = unit.Unplugged() && gLogCount > 0 && RecordedRpm(0) == 0;
+    }
+    ASSERT_TRUE(pulledOut) << "no recording reached frame 17 in " << ATTEMPTS << " attempts";
+    EXPECT_GE(gLogCount, 17);
+    EXPECT_LE(gLogCount, 18) << "at most the frame already queued at the unplug";
+    for (int i = 0; i < gLogCount; i++) EXPECT_EQ(RecordedRpm(i), i);
+    EXPECT_EQ(sKeyReads, 3) << "no look after frame 17";
+    std::string log = ReadWholeFile(LogFile());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 + gLogCount) << "default.log holds what came";
+    std::vector<std::string> end(events_.All().end() - 4, events_.All().end());
+    EXPECT_EQ(end, (std::vector<std::string>{"set timers", "A:", "page 10", "redraw"}));
 }
 
 // A stream that never stops ends once the log holds more than 5,990 records; the
