@@ -200,6 +200,52 @@ TEST_F(Firmware, ARefusedBlockIsSentAgainUpToFourTimes) {
     EXPECT_FALSE(events_.Saw("A:(update:  100%)"));
 }
 
+// The unit pulled out as a request comes (the one after the last it answers): that
+// request and every try after it get no status, which counts as a refusal, so the
+// update ends with the message of its step, and what the unit stored before stays.
+// The port reads and writes nothing afterwards, and does not open again.
+TEST_F(Firmware, UnpluggingTheUnitEndsTheUpdateWithTheMessageOfItsStep) {
+    struct Case {
+        int answered;  // requests answered before the unplug: begin, header, blocks 0, 1 ...
+        int requests;  // that the unit received: the answered ones and the one it went at
+        const char* box;
+        int blocksStored;
+    };
+    const Case cases[] = {
+        {1, 2, "box Error: Header confirmation error!", 0},
+        {4, 5, "box Error: Upload confirmation error!", 2},
+    };
+    for (const Case& c : cases) {
+        unitsim::UnitSim unit;
+        ASSERT_TRUE(unit.Start());
+        setenv("TARNWICK_COM1", unit.DevicePath(), 1);
+        unitsim::Faults faults;
+        faults.unplugAfter = c.answered;
+        unit.SetFaults(faults);
+        file_ = FirmwareBytes(64 + 4 * 1024);
+        sChosenPath = dir_.Write("unit.frw", file_);
+        events_.Clear();
+        UpdateFirmware();
+        EXPECT_TRUE(unit.Unplugged()) << c.box;
+        std::vector<Bytes> all = ExpectedRequests(4);
+        EXPECT_EQ(BytesOf(unit.Requests()), std::vector<Bytes>(all.begin(), all.begin() + c.requests)) << c.box;
+        ASSERT_FALSE(events_.All().empty()) << c.box;
+        EXPECT_EQ(events_.All().back(), c.box);
+        EXPECT_EQ(events_.CountStarting("box "), 1) << c.box;
+        EXPECT_FALSE(events_.Saw("A:(update:  100%)")) << c.box;
+        unitsim::FirmwareState fw = unit.Firmware();
+        for (int k = 0; k < 4; k++) EXPECT_EQ(fw.blockWrites[k], k < c.blocksStored ? 1 : 0) << c.box << ", block " << k;
+        EXPECT_EQ(std::string(fw.image.begin(), fw.image.begin() + 1024 * c.blocksStored),
+                  file_.substr(64, 1024 * static_cast<size_t>(c.blocksStored)))
+            << c.box;
+        ClosePort();
+        EXPECT_EQ(OpenPort(), 0) << "the unit is gone";
+    }
+    // The last block tried four times, each try with its progress line.
+    EXPECT_EQ(events_.Count("A:(update:  50%)"), 4);
+    EXPECT_FALSE(events_.Saw("A:(update:  75%)"));
+}
+
 // The file is read up to 64,000 bytes and sent in whole blocks only: 1,088 bytes
 // make one block; 64,000 make 62, and the 448 bytes after them are never sent.
 TEST_F(Firmware, FilesOf1088And64000BytesSendTheirWholeBlocks) {
