@@ -494,7 +494,7 @@ void ExpectReplicated(const std::string& where) {
 // Ctrl+R folds the fuel corrections into the e-map on every page of table 133; the
 // menu item does so on the pages of table 109 too.
 TEST_F(Commands, ReplicateFuelCorrectionFromAnyPage) {
-    const int keyPages[] = {PAGE_MAF_EMULATION,   PAGE_FUEL_CORRECTION, PAGE_TEMP_CORRECTION,
+    const int keyPages[] = {PAGE_MAF_EMULATION,   PAGE_FUEL_CORRECTION,   PAGE_TEMP_CORRECTION,
                             PAGE_MAF_CALIBRATION, PAGE_KNOCK_CALIBRATION, PAGE_NOS_METHANOL,
                             PAGE_BOOST,           PAGE_LOG_VIEWER,        PAGE_DASHBOARD};
     for (int page : keyPages) {
@@ -526,7 +526,7 @@ void SetKnockLog() {
     const struct {
         int record, rpm;
         float knock;
-    } edges[] = {{0, 10499, 0.5f}, {1, 10500, 3.0f}, {2, -500, 3.0f}, {3, -499, 0.75f},
+    } edges[] = {{0, 10499, 0.5f}, {1, 10500, 3.0f}, {2, -500, 3.0f},  {3, -499, 0.75f},
                  {4, 499, 0.25f},  {5, 3000, 1.5f},  {150, 2750, 2.0f}};
     for (const auto& e : edges) {
         gLogRecords[e.record].rpm = e.rpm;
@@ -550,8 +550,7 @@ TEST_F(Commands, LogCommandsFromTheMenuAndTheKeys) {
     want[5] = 1802;
     want[6] = 1351;
     want[20] = 450;
-    for (int bin = 0; bin < KNOCK_POINTS; bin++)
-        EXPECT_EQ(gSensors.knockCalibration[bin], want[bin]) << "bin " << bin;
+    for (int bin = 0; bin < KNOCK_POINTS; bin++) EXPECT_EQ(gSensors.knockCalibration[bin], want[bin]) << "bin " << bin;
     EXPECT_EQ(gSensors.reserved3[0], 0) << "the word after the curve is cleared too";
     SwitchPage(PAGE_LOG_VIEWER);
     // The viewer derives the selection from its two columns at every message: with 300
@@ -615,8 +614,8 @@ plat::PixelImage VersionTextAsShown(plat::Colorref background) {
     wc.className = "ABOUTTEXT";
     plat::RegisterClass(&wc);
     plat::Hwnd window = plat::CreateWindow("ABOUTTEXT", "", 0, 0, 0, 460, 150, nullptr, nullptr, nullptr, nullptr);
-    plat::CreateWindow("STATIC", "Tarnwick Version 1.0", plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_LEFT, 80, 24,
-                       238, 20, window, nullptr, nullptr, nullptr);
+    plat::CreateWindow("STATIC", "Tarnwick Version 1.0", plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_LEFT, 80, 24, 238,
+                       20, window, nullptr, nullptr, nullptr);
     plat::ShowWindow(window, plat::SW_SHOW);
     plat::PumpMessages();
     plat::PixelImage image = plat::RenderWindow(window);

@@ -234,7 +234,8 @@ TEST_F(Firmware, UnpluggingTheUnitEndsTheUpdateWithTheMessageOfItsStep) {
         EXPECT_EQ(events_.CountStarting("box "), 1) << c.box;
         EXPECT_FALSE(events_.Saw("A:(update:  100%)")) << c.box;
         unitsim::FirmwareState fw = unit.Firmware();
-        for (int k = 0; k < 4; k++) EXPECT_EQ(fw.blockWrites[k], k < c.blocksStored ? 1 : 0) << c.box << ", block " << k;
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(fw.blockWrites[k], k < c.blocksStored ? 1 : 0) << c.box << ", block " << k;
         EXPECT_EQ(std::string(fw.image.begin(), fw.image.begin() + 1024 * c.blocksStored),
                   file_.substr(64, 1024 * static_cast<size_t>(c.blocksStored)))
             << c.box;
