@@ -169,6 +169,9 @@ int CreateMainWindow(plat::Hinstance instance, int showCommand) {
     if (!gMainWindow) return 0;
     CreateBackSurface();
     plat::ShowWindow(gMainWindow, showCommand);
+    // Centred again: the window system adds its frame to the outer rectangle only
+    // once the window is shown, which moves the centre by half the frame.
+    CenterWindowOnScreen(gMainWindow);
     plat::UpdateWindow(gMainWindow);
     StartTimers();
     return 1;

@@ -69,7 +69,6 @@ TEST_F(MainWindow, FirstStartShowsTitleNotConnectedAndIsCentred) {
     for (plat::Hwnd field : gLiveValueControls) EXPECT_EQ(TextOf(field), "n/a");
     EXPECT_EQ(TextOf(gConnectionLine), "not connected");
     plat::Rect outer, client;
-    CenterWindowOnScreen(gMainWindow);  // again, now that the window's frame is final
     plat::GetWindowRect(gMainWindow, &outer);
     plat::GetClientRect(gMainWindow, &client);
     EXPECT_EQ(client.right, 1008);
