@@ -2,7 +2,7 @@
 #include "app/cell_clipboard.h"
 
 #include "app/page_tables.h"
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 
 int32_t gClipboardCols;
 int32_t gClipboardRows;

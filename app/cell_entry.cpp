@@ -2,8 +2,8 @@
 #include "app/cell_entry.h"
 
 #include "app/page_layouts.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
 #include "resources/command_ids.h"

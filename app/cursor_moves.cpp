@@ -5,7 +5,7 @@
 
 #include "app/page_switching.h"
 #include "app/page_tables.h"
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "model/calibration.h"
 #include "resources/command_ids.h"
 

@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "app/page_switching.h"
 #include "app/paths.h"
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "app/setting_pages.h"
 #include "app/window_placement.h"
 #include "logging/log_file.h"

@@ -3,8 +3,8 @@
 
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "app/services/page_state.h"
-#include "app/services/status_lines.h"
+#include "window_state/page_state.h"
+#include "window_state/status_lines.h"
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "model/conversions.h"

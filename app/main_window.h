@@ -3,7 +3,7 @@
 // "Connect", the pages, the off-screen surface and the two timers) and its title.
 #pragma once
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/types.h"
 

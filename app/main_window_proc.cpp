@@ -5,7 +5,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "app/setting_pages.h"
 #include "link/connection_tick.h"
 #include "platform/gdi/painting.h"

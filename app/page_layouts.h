@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/page_layout.h"
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "platform/ui/types.h"
 #include "views/grid_editors.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/main_window.h"
 #include "app/page_layouts.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "app/setting_pages.h"
 #include "app/window_releases.h"
 #include "model/calibration.h"

@@ -1,5 +1,5 @@
 // Page switching, the shared selection and the in-place cell edit box: the
-// operations on the state of app/services/page_state.h that need the windows.
+// operations on the state of window_state/page_state.h that need the windows.
 #pragma once
 
 #include "platform/ui/types.h"

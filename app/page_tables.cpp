@@ -1,8 +1,8 @@
 // The tables the pages edit; see page_tables.h.
 #include "app/page_tables.h"
 
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "model/calibration.h"
 
 int16_t* MapOfPage(int page) {

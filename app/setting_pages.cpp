@@ -6,8 +6,8 @@
 
 #include "app/page_layouts.h"
 #include "app/page_switching.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "model/calibration.h"
 #include "model/conversions.h"
 #include "model/lenient_number.h"

@@ -5,8 +5,8 @@
 
 #include "app/page_switching.h"
 #include "app/page_tables.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "model/calibration.h"
 
 namespace {

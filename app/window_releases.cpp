@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/services/status_lines.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/status_lines.h"
+#include "window_state/ui_hooks.h"
 #include "link/link_releases.h"
 #include "link/link_state.h"
 #include "link/packets.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
-#include "app/services/status_lines.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
+#include "window_state/status_lines.h"
+#include "window_state/ui_hooks.h"
 #include "link/block_transfer.h"
 #include "link/link_releases.h"
 #include "link/link_state.h"

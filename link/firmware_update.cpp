@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/services/status_lines.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/status_lines.h"
+#include "window_state/ui_hooks.h"
 #include "link/serial_port.h"
 #include "model/conversions.h"
 #include "model/input_file.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/services/page_numbers.h"
-#include "app/services/status_lines.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/page_numbers.h"
+#include "window_state/status_lines.h"
+#include "window_state/ui_hooks.h"
 #include "link/link_releases.h"
 #include "link/live_frame.h"
 #include "link/serial_port.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/services/status_lines.h"
+#include "window_state/status_lines.h"
 #include "link/link_releases.h"
 #include "model/conversions.h"
 #include "platform/system/system.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/services/page_numbers.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/page_numbers.h"
+#include "window_state/ui_hooks.h"
 #include "logging/log_records.h"
 #include "logging/log_view_state.h"
 #include "model/calibration.h"

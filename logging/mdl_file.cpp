@@ -1,8 +1,8 @@
 // Reading the outside logger's data log; see mdl_file.h.
 #include "logging/mdl_file.h"
 
-#include "app/services/page_numbers.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/page_numbers.h"
+#include "window_state/ui_hooks.h"
 #include "logging/log_channels.h"
 #include "logging/log_records.h"
 #include "logging/log_words.h"

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "app/services/page_state.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/page_state.h"
+#include "window_state/ui_hooks.h"
 #include "link/packets.h"
 #include "model/calibration.h"
 #include "model/conversions.h"

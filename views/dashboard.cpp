@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "link/packets.h"
 #include "model/conversions.h"
 #include "platform/gdi/painting.h"

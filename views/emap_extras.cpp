@@ -2,8 +2,8 @@
 // markers of engine speed and load, the Trace and automapping buttons, and the two
 // section graphs under the e-map grid (the cursor row over engine speed and the
 // cursor column over load, both in volts).
-#include "app/services/page_state.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/page_state.h"
+#include "window_state/ui_hooks.h"
 #include "link/packets.h"
 #include "model/calibration.h"
 #include "model/conversions.h"

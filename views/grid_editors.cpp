@@ -2,8 +2,8 @@
 // local map menu and the in-place edit box; see grid_editors.h.
 #include "views/grid_editors.h"
 
-#include "app/services/page_state.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/page_state.h"
+#include "window_state/ui_hooks.h"
 #include "model/calibration.h"
 #include "platform/gdi/painting.h"
 #include "platform/ui/menus.h"

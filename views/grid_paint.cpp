@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "link/automap.h"
 #include "model/calibration.h"
 #include "model/conversions.h"

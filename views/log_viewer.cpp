@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "app/services/ui_hooks.h"
+#include "window_state/ui_hooks.h"
 #include "logging/log_channels.h"
 #include "logging/log_records.h"
 #include "logging/log_view_state.h"

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "child_processes.h"
 #include "probes.h"
 #include "serial_ports.h"

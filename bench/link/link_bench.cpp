@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/services/ui_hooks.h"
+#include "window_state/ui_hooks.h"
 #include "link/block_transfer.h"
 #include "link/firmware_update.h"
 #include "link/link_state.h"

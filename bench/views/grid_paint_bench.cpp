@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "bench_windows.h"
 #include "link/packets.h"
 #include "model/calibration.h"

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/ui_hooks.h"
+#include "window_state/ui_hooks.h"
 #include "child_processes.h"
 #include "logging/log_channels.h"
 #include "logging/log_file.h"

@@ -8,7 +8,7 @@
 
 #include "app/commands.h"
 #include "app/page_tables.h"
-#include "app/services/status_lines.h"
+#include "window_state/status_lines.h"
 #include "command_fixture.h"
 #include "link/serial_port.h"
 #include "logging/log_records.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/live_panel.h"
-#include "app/services/page_state.h"
-#include "app/services/status_lines.h"
+#include "window_state/page_state.h"
+#include "window_state/status_lines.h"
 #include "app/window_placement.h"
 #include "link/link_state.h"
 #include "link/packets.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/program_entry.h"
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "app/setting_pages.h"
 #include "platform/gdi/painting.h"
 #include "platform/ui/messages.h"

@@ -19,8 +19,8 @@
 
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "link/automap.h"
 #include "link/block_transfer.h"
 #include "link/link_state.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/paths.h"
-#include "app/services/status_lines.h"
+#include "window_state/status_lines.h"
 #include "command_fixture.h"
 #include "link/connection_tick.h"
 #include "link/firmware_update.h"

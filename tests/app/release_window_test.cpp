@@ -10,8 +10,8 @@
 
 #include "app/page_layout.h"
 #include "app/page_switching.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "app/setting_pages.h"
 #include "model/setting_keys.h"
 #include "platform/ui/menus.h"

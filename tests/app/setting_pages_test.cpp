@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/page_switching.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "model/conversions.h"
 #include "platform/gdi/painting.h"
 #include "platform/ui/messages.h"

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "connection_fixture.h"
 #include "link/automap.h"
 #include "link/block_transfer.h"

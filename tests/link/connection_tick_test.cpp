@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "connection_fixture.h"
 #include "link/block_transfer.h"
 #include "model/block_sums.h"

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "link_events.h"
 #include "live_frame_bytes.h"
 #include "logging/log_channels.h"

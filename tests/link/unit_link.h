@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/services/status_lines.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/status_lines.h"
+#include "window_state/ui_hooks.h"
 #include "link/link_state.h"
 #include "link/packets.h"
 #include "link/serial_port.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "log_test_state.h"
 #include "logging/log_view_state.h"
 #include "model/calibration.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "log_test_state.h"
 #include "special_files.h"
 

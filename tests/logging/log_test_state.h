@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/services/ui_hooks.h"
+#include "window_state/ui_hooks.h"
 #include "logging/log_channels.h"
 #include "logging/log_records.h"
 #include "model/release.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "log_test_state.h"
 #include "logging/log_file.h"
 #include "special_files.h"

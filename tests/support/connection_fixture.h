@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "link/connection_tick.h"
 #include "link/link_state.h"
 #include "link/packets.h"

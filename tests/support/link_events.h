@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/status_lines.h"
+#include "window_state/status_lines.h"
 #include "platform/system/system.h"
 
 class LinkEvents {

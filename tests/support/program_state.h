@@ -2,8 +2,8 @@
 // the windows.
 #pragma once
 
-#include "app/services/status_lines.h"
-#include "app/services/ui_hooks.h"
+#include "window_state/status_lines.h"
+#include "window_state/ui_hooks.h"
 #include "link/link_state.h"
 #include "model/calibration.h"
 

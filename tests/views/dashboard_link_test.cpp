@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/page_switching.h"
-#include "app/services/page_numbers.h"
-#include "app/services/page_state.h"
+#include "window_state/page_numbers.h"
+#include "window_state/page_state.h"
 #include "link/connection_tick.h"
 #include "link/link_state.h"
 #include "link/packets.h"

@@ -10,7 +10,7 @@
 
 #include "app/page_layouts.h"
 #include "app/page_switching.h"
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 #include "link/packets.h"
 #include "link/automap.h"
 #include "model/calibration.h"

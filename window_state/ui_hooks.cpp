@@ -1,5 +1,5 @@
 // The window's services for the logic below it; see ui_hooks.h.
-#include "app/services/ui_hooks.h"
+#include "window_state/ui_hooks.h"
 
 void (*gSwitchPageHook)(int page);
 void (*gShowWholeModelHook)();

@@ -1,10 +1,10 @@
 // The shared user-interface state; see page_state.h.
-#include "app/services/page_state.h"
+#include "window_state/page_state.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/services/page_numbers.h"
+#include "window_state/page_numbers.h"
 #include "model/calibration.h"
 
 int gCurrentPage = PAGE_PARAMETERS;

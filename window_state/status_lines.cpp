@@ -1,5 +1,5 @@
 // The two status lines; see status_lines.h.
-#include "app/services/status_lines.h"
+#include "window_state/status_lines.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// The page shown, 1..11 (app/services/page_numbers.h); written only by SwitchPage.
+// The page shown, 1..11 (window_state/page_numbers.h); written only by SwitchPage.
 extern int gCurrentPage;
 
 // The grid selection: cursor and anchor corners (column 0..19, row 0..23) and the

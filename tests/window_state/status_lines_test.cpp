@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/services/status_lines.h"
+#include "window_state/status_lines.h"
 
 namespace {
 
