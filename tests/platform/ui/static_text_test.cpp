@@ -4,6 +4,8 @@
 // texts held back reaching the screen only when redraw is given back.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -112,6 +114,28 @@ protected:
 
     static Colorref Backdrop(int x, int) { return x < kSeam ? kRed : kBlue; }
 
+    // Each text in a field left, centred and right, in the default control font and in
+    // a small font set by WM_SETFONT: every pixel where expected() puts its ink, over
+    // the two colours of the window beneath.
+    template <typename Expected>
+    void ExpectEveryFieldInked(std::initializer_list<const char*> texts, Expected expected) {
+        Hfont small = CreateFont(15, 6, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
+        for (uint32_t style : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
+            for (Hfont font : {static_cast<Hfont>(nullptr), small}) {
+                for (const char* text : texts) {
+                    Hwnd field = Field(text, style, font);
+                    Pixels ink = expected(text, style, font);
+                    ASSERT_GT(ink.size(), 40u);
+                    EXPECT_EQ(Mismatches(ink, Backdrop), "")
+                        << text << ", style " << style << (font != nullptr ? ", small font" : "");
+                    DestroyWindow(field);
+                    PumpMessages();
+                }
+            }
+        }
+        DeleteObject(small);
+    }
+
     // Compares the field on the screen with what it should show: the ink black, and
     // elsewhere what lies beneath. The field's top-left corner is at (left, top) of the
     // backdrop. Gives the mismatches, the first few described.
@@ -150,44 +174,17 @@ protected:
 // WM_SETFONT, a text that fits and one wider than its field: the same pixels as
 // TextOut, over the two colours of the window beneath.
 TEST_F(StaticTexts, TheInkIsWhereTextOutPutsItOverWhatLiesBeneath) {
-    Hfont small = CreateFont(15, 6, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
-    for (uint32_t style : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
-        for (Hfont font : {static_cast<Hfont>(nullptr), small}) {
-            for (const char* text : {"Search COM16...", "(downloading meth-map...)"}) {
-                Hwnd field = Field(text, style, font);
-                Pixels ink = TextOutInk(text, style, font);
-                ASSERT_GT(ink.size(), 40u);
-                EXPECT_EQ(Mismatches(ink, Backdrop), "")
-                    << text << ", style " << style << (font != nullptr ? ", small font" : "");
-                DestroyWindow(field);
-                PumpMessages();
-            }
-        }
-    }
-    DeleteObject(small);
+    ExpectEveryFieldInked({"Search COM16...", "(downloading meth-map...)"},
+                          [](const char* text, uint32_t style, Hfont font) { return TextOutInk(text, style, font); });
 }
 
 // Captions of the pages and the About box, left, centred and right, in the default
 // control font and in a font set by WM_SETFONT: every pixel where Qt's drawText of
 // the same text, font and colour puts it; a tab too.
 TEST_F(StaticTexts, CaptionsAreInkedAsQtDrawsThem) {
-    Hfont small = CreateFont(15, 6, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0x10, "Arial");
-    const char* const kCaptions[] = {"External Temp.Sensor", "Tarnwick Version 1.0",  "Accel.FuelPump",
-                                     "AV To 1111 Wa.",       "Mapping lo-limit, Bar", "Speed\tHz/100kmh"};
-    for (uint32_t style : {SS_LEFT, SS_CENTER, SS_RIGHT}) {
-        for (Hfont font : {static_cast<Hfont>(nullptr), small}) {
-            for (const char* text : kCaptions) {
-                Hwnd field = Field(text, style, font);
-                Pixels ink = DrawTextInk(text, style, font);
-                ASSERT_GT(ink.size(), 40u);
-                EXPECT_EQ(Mismatches(ink, Backdrop), "")
-                    << text << ", style " << style << (font != nullptr ? ", small font" : "");
-                DestroyWindow(field);
-                PumpMessages();
-            }
-        }
-    }
-    DeleteObject(small);
+    ExpectEveryFieldInked({"External Temp.Sensor", "Tarnwick Version 1.0", "Accel.FuelPump", "AV To 1111 Wa.",
+                           "Mapping lo-limit, Bar", "Speed\tHz/100kmh"},
+                          DrawTextInk);
 }
 
 // A font the glyph cache does not serve draws through the painter, as TextOut draws
