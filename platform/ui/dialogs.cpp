@@ -1,9 +1,11 @@
 // Message boxes and modal dialogs built from dialog resources.
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/loop_internal.h"
@@ -65,6 +67,70 @@ void FocusDefaultButton(Window* dialog) {
     }
 }
 
+// Lays each paragraph of the text out in the font at that width, as Qt wraps a
+// label's text; gives 1 when a line is wider than that: a run with no place to break.
+int LayOutLines(const QString& text, const QFont& font, int width, QTextOption::WrapMode wrap, QStringList* lines) {
+    QTextOption option;
+    option.setWrapMode(wrap);
+    int over = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList wrapped;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (line.naturalTextWidth() > width) over = 1;
+            wrapped << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        // The space where a line wraps is the break itself.
+        for (qsizetype i = 0; i + 1 < wrapped.size(); ++i) {
+            while (!wrapped[i].isEmpty() && wrapped[i].back().isSpace()) wrapped[i].chop(1);
+        }
+        if (lines != nullptr) *lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
+    }
+    return over;
+}
+
+// Qt wraps a message box's text at the places a line may break (spaces, after a
+// slash) and makes the box as wide as the longest run it cannot break, up to a
+// limit: a longer run, a long path, went on past the box's edge. Once Qt has sized
+// the box, such a text is laid out again at its label's width, breaking inside a
+// run where nothing else fits, and the label shows it with those breaks; Qt sizes
+// the box again, and it is placed again. Other texts keep Qt's own wrapping.
+class MessageBoxFrame : public QMessageBox {
+public:
+    MessageBoxFrame(const QString& caption, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(NoIcon, caption, QString(), buttons, owner), text_(text) {
+        // The program's texts are plain: a path with "<b>" in it is no markup.
+        setTextFormat(Qt::PlainText);
+        setText(text);
+    }
+    const QString& Text() const { return text_; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (BreakLongRuns()) adjustPosition(parentWidget());
+    }
+
+private:
+    int BreakLongRuns() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr) return 0;
+        layout()->activate();
+        const int width = label->contentsRect().width() - 2 * label->margin();
+        if (width <= 0 || !LayOutLines(text_, label->font(), width, QTextOption::WordWrap, nullptr)) return 0;
+        QStringList lines;
+        LayOutLines(text_, label->font(), width, QTextOption::WrapAtWordBoundaryOrAnywhere, &lines);
+        setText(lines.join(QLatin1Char('\n')));
+        return 1;
+    }
+
+    QString text_;
+};
+
 intptr_t MessageBoxResult(int button, uint32_t type) {
     switch (button) {
     case QMessageBox::Ok: return IDOK;
@@ -76,6 +142,11 @@ intptr_t MessageBoxResult(int button, uint32_t type) {
 }
 
 }  // namespace
+
+QString detail::MessageBoxText(const QMessageBox* box) {
+    auto* frame = dynamic_cast<const MessageBoxFrame*>(box);
+    return frame != nullptr ? frame->Text() : box->text();
+}
 
 QWidget* detail::OwnerWidget(Hwnd owner) {
     Window* window = FromHandle(owner);
@@ -96,7 +167,7 @@ int MessageBox(Hwnd owner, const char* text, const char* caption, uint32_t type)
     if (type == MB_OKCANCEL) buttons = QMessageBox::Ok | QMessageBox::Cancel;
     if (type == MB_YESNO) buttons = QMessageBox::Yes | QMessageBox::No;
     if (EndingBySignal()) return static_cast<int>(MessageBoxResult(0, type));
-    QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), FromLatin1(text), buttons, OwnerWidget(owner));
+    MessageBoxFrame box(FromLatin1(caption), FromLatin1(text), buttons, OwnerWidget(owner));
     int button = 0;
     {
         ModalScope modal;

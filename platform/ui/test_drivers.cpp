@@ -8,7 +8,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -17,6 +19,8 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -406,9 +410,68 @@ int GetActiveModalText(char* buffer, int size) {
         return CopyOut(lines.join(QLatin1Char('\n')), buffer, size);
     }
     QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) return CopyOut(box->text(), buffer, size);
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) return CopyOut(MessageBoxText(box), buffer, size);
     if (modal != nullptr) return CopyOut(modal->windowTitle(), buffer, size);
     return 0;
+}
+
+namespace {
+
+// Lays the label's text out as the label draws it: its lines stacked at
+// their heights and aligned in the area; gives the lines' texts, each up to the
+// first character that does not show whole inside visible.
+QString ShownLines(const QLabel* label, const QRect& area, const QRect& visible) {
+    QString text = label->text();
+    // Text the label takes for markup shows as the document's text, tags left out.
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        text = document.toPlainText();
+    }
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    QTextLayout layout(text, label->font());
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    qreal top = area.top();
+    if (label->alignment() & Qt::AlignVCenter) top += (area.height() - height) / 2;
+    if (label->alignment() & Qt::AlignBottom) top += area.height() - height;
+    // A line reports no position past its width: the characters are measured.
+    const QFontMetricsF metrics(label->font());
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        if (top + line.y() < visible.top() || top + line.y() + line.height() > visible.bottom() + 1) continue;
+        const QString whole = text.mid(line.textStart(), line.textLength());
+        qsizetype shown = 0;
+        while (shown < whole.size() &&
+               area.left() + metrics.horizontalAdvance(whole.left(shown + 1)) <= visible.right() + 1)
+            ++shown;
+        lines << whole.left(shown).trimmed();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+int GetActiveMessageBoxShownText(char* buffer, int size) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* label = box != nullptr ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+    if (label == nullptr || label->screen() == nullptr) return 0;
+    // The label draws its text inside its contents less its margin, in label coordinates.
+    QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    QPoint origin = label->mapToGlobal(QPoint(0, 0));
+    QRect visible = label->rect() & box->rect().translated(box->mapToGlobal(QPoint(0, 0)) - origin) &
+                    label->screen()->geometry().translated(-origin);
+    return CopyOut(ShownLines(label, area, visible), buffer, size);
 }
 
 int GetActiveModalRect(Rect* rect) {

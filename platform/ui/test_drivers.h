@@ -80,6 +80,11 @@ int GetActiveModalKind();
 // The message box's text, the dialog's title, or the menu's or list's item texts one
 // a line.
 int GetActiveModalText(char* buffer, int size);
+// The open message box's text as it shows: the lines its label lays the text out in,
+// one a line, each only as far as its characters show whole inside the label, the
+// box and the screen, without the white space where a line breaks; a line cut at
+// the top or bottom is left out.
+int GetActiveMessageBoxShownText(char* buffer, int size);
 // The open modal window's, pop-up menu's or opened list's outer rectangle on the screen.
 int GetActiveModalRect(Rect* rect);
 // The open pop-up menu or opened list as it is drawn now (empty when there is none).

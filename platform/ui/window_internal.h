@@ -15,6 +15,7 @@
 
 class QWidget;
 class QMenuBar;
+class QMessageBox;
 class QObject;
 
 namespace plat::detail {
@@ -162,6 +163,10 @@ void PlaceWindow(Window* window, int x, int y, int width, int height, bool move,
 // Qt conversions.
 QString FromLatin1(const char* text);
 std::string ToLatin1(const QString& text);
+
+// The text a message box was given, as the program wrote it (dialogs.cpp): the box
+// may show it with line breaks of its own.
+QString MessageBoxText(const QMessageBox* box);
 
 // The top-level widget of an owner window, to parent a modal window on.
 QWidget* OwnerWidget(Hwnd owner);

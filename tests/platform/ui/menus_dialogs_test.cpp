@@ -49,7 +49,7 @@ protected:
 };
 
 std::string ModalText() {
-    char text[512];
+    char text[1024];
     GetActiveModalText(text, sizeof text);
     return text;
 }
@@ -197,6 +197,48 @@ TEST_F(Modal, MessageBoxesOfTwoButtonsGiveTheButtonClicked) {
         EXPECT_EQ(text, "Save it elsewhere?");
         EXPECT_EQ(missing, 0) << "no such button";
         EXPECT_EQ(GetFocus(), main_) << "the owner is active again";
+    }
+}
+
+std::string WithoutWhiteSpace(std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+}
+
+// A message box shows every character of its text, breaking its lines where Qt's
+// wrapping at spaces and slashes cannot: the program's long-path messages, a run
+// with no break at all, a paragraph of words, and a path that looks like markup.
+// Each keeps its text as the program wrote it.
+TEST_F(Modal, AMessageBoxShowsItsWholeTextALongPathIncluded) {
+    const std::string tooLong = "/home/tuner/" + std::string(110, 'a') + "/" + std::string(130, 'b') + ".crv";
+    const std::string missing = "/home/tuner/maps/" + std::string(100, 'c') + "/" + std::string(78, 'd') + ".crv";
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "engine speed ";
+    const std::string texts[] = {
+        "Save it elsewhere?",
+        "Cannot use " + tooLong + ":\nthe path is longer than 255 characters.",
+        "The calibration was not opened:\ncannot open " + missing + ": No such file or directory",
+        "The profile was not saved:\ncannot write " + std::string(300, 'x') + ": Permission denied",
+        words + "end.",
+        "Cannot use /home/tuner/<b>old</b>.crv:\nthe path is longer than 255 characters.",
+    };
+    ASSERT_EQ(tooLong.size(), 257u);
+    for (const std::string& text : texts) {
+        std::string given, shown;
+        Drive([&] {
+            if (GetActiveModalKind() != MODAL_MESSAGE_BOX) return false;
+            given = ModalText();
+            char lines[2048];
+            GetActiveMessageBoxShownText(lines, sizeof lines);
+            shown = lines;
+            return CloseActiveModal(IDOK) == 1;
+        });
+        EXPECT_EQ(MessageBox(main_, text.c_str(), "Error", MB_OK), IDOK);
+        EXPECT_EQ(given, text);
+        EXPECT_EQ(WithoutWhiteSpace(shown), WithoutWhiteSpace(text)) << "shown:\n" << shown;
+        if (text == texts[0]) {
+            EXPECT_EQ(shown, text) << "one line, as it was";
+        }
     }
 }
 
