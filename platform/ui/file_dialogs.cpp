@@ -2,7 +2,9 @@
 // filters, folder, name, default extension and centring hook.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cctype>
 #include <cstring>
@@ -100,6 +102,20 @@ void Configure(QFileDialog* dialog, const OpenFileName* ofn, bool save) {
     }
 }
 
+// Qt gives the details view's Size, Type and Date Modified columns the widths of
+// sample texts, narrower than what they show ("13.5 KiB", "plain text document"),
+// which it then cuts short: they follow their contents, however the folder's
+// entries come in, and the Name column takes the rest.
+void FitColumnsToContents(QFileDialog* dialog) {
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr) return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 // Copies the chosen path when it fits, with its name and extension offsets.
 int TakePath(OpenFileName* ofn, const QString& chosen) {
     std::string path = ToLatin1(chosen);
@@ -124,6 +140,7 @@ int RunFileDialog(OpenFileName* ofn, bool save) {
     if (ofn == nullptr || ofn->file == nullptr || ofn->maxFile == 0 || EndingBySignal()) return 0;
     QFileDialog dialog(OwnerWidget(ofn->owner), FromLatin1(ofn->title));
     Configure(&dialog, ofn, save);
+    FitColumnsToContents(&dialog);
     Hwnd hook = nullptr;
     if ((ofn->flags & OFN_ENABLEHOOK) != 0 && ofn->hook != nullptr) {
         hook = AttachHook(&dialog, ofn->hook);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +20,11 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include <algorithm>
@@ -559,6 +562,42 @@ int AcceptActiveFileDialog(const char* path) {
     nameField->setText(info.fileName());
     static_cast<QDialog*>(dialog)->accept();
     return 1;
+}
+
+int GetActiveFileDialogColumns(FileDialogColumns* out) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* view = dialog != nullptr ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+    if (view == nullptr || view->model() == nullptr || out == nullptr) return 0;
+    *out = FileDialogColumns{};
+    QHeaderView* header = view->header();
+    QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    // The view's delegate draws an entry's text inside its cell less this on each side,
+    // and cuts it short when it is wider; the header leaves its margin on each side.
+    const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics cellMetrics(view->font()), headerMetrics(header->font());
+    out->viewWidth = view->viewport()->width();
+    out->rows = model->rowCount(root);
+    out->count = std::min(header->count(), static_cast<int>(std::size(out->columns)));
+    for (int c = 0; c < out->count; ++c) {
+        FileDialogColumns::Column& column = out->columns[c];
+        QString title = model->headerData(c, Qt::Horizontal).toString();
+        CopyOut(title, column.title, sizeof column.title);
+        column.width = header->sectionSize(c);
+        QString widest = title;
+        column.need = headerMetrics.horizontalAdvance(title) + 2 * headerMargin;
+        for (int row = 0; row < out->rows; ++row) {
+            QString text = model->index(row, c, root).data().toString();
+            int need = cellMetrics.horizontalAdvance(text) + 2 * textMargin;
+            if (need > column.need) {
+                column.need = need;
+                widest = text;
+            }
+        }
+        CopyOut(widest, column.widest, sizeof column.widest);
+    }
+    return out->count;
 }
 
 int ActiveFileDialogListsFile(const char* name) {

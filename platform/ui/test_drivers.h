@@ -110,6 +110,24 @@ struct FileDialogState {
 int GetActiveFileDialogState(FileDialogState* state);
 // Types the path into the open file dialog and presses its OK button.
 int AcceptActiveFileDialog(const char* path);
+// The open file dialog's details view: the width of its visible area and, column by
+// column, the header's text, the column's width as shown and the width that its
+// widest text needs not to be cut short (the header's or an entry's of the folder
+// listed now, in the font it is drawn in, with the margins that the header or the
+// view leaves around it; the icons of the first column and the header's sort mark
+// not counted).
+struct FileDialogColumns {
+    int viewWidth;
+    int rows;  // the entries listed now
+    int count;
+    struct Column {
+        char title[32];
+        int width;
+        int need;
+        char widest[128];  // the text that needs it
+    } columns[8];
+};
+int GetActiveFileDialogColumns(FileDialogColumns* columns);
 // 1 when the open file dialog's list shows the file of that name in its folder, as a
 // choosable entry (the folder is listed as it is read: ask again until it is there).
 int ActiveFileDialogListsFile(const char* name);

@@ -336,6 +336,45 @@ TEST_F(FileDialogs, CancelOrAPathTooLongForTheBufferChangesNothing) {
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
+// The details view shows every size, type and date of a folder's files whole, and
+// the name column takes the room left: the columns fill the view.
+TEST_F(FileDialogs, TheFileListShowsEverySizeTypeAndDateWhole) {
+    std::string profile;
+    while (profile.size() < 13824) profile += "KNOCKFUEL:12 MAP_LO:1024 MAP_HI:4096\r\n";
+    dir_.Write("car1.crv", profile.substr(0, 13824));  // 13.5 KiB
+    dir_.Write("small.crv", "KNOCKFUEL:3\r\n");
+    OpenFileName ofn = Form("Open File", nullptr);
+    FileDialogColumns shown{};
+    auto whole = [&shown] {
+        for (int c = 1; c < shown.count; ++c)
+            if (shown.columns[c].need > shown.columns[c].width) return false;
+        return shown.count == 4;
+    };
+    const Clock::time_point start = Clock::now();
+    Drive([&] {
+        if (GetActiveModalKind() != MODAL_FILE_DIALOG) return false;
+        GetActiveFileDialogColumns(&shown);
+        // The folder is read in the background, its sizes and types after its names.
+        bool listed = shown.rows == 2 && std::string(shown.columns[1].widest).find("KiB") != std::string::npos;
+        if (!(listed && whole()) && MsSince(start) < EVENT_DEADLINE_MS) return false;
+        return CloseActiveModal(IDCANCEL) == 1;
+    });
+    EXPECT_EQ(GetOpenFileName(&ofn), 0);
+    ASSERT_EQ(shown.count, 4);
+    EXPECT_EQ(shown.rows, 2);
+    int sum = 0;
+    for (int c = 0; c < shown.count; ++c) {
+        const auto& column = shown.columns[c];
+        sum += column.width;
+        if (c > 0) {
+            EXPECT_GE(column.width, column.need) << column.title << ": \"" << column.widest << "\" is cut short";
+        }
+    }
+    EXPECT_NE(std::string(shown.columns[1].widest).find("KiB"), std::string::npos) << shown.columns[1].widest;
+    EXPECT_GE(shown.columns[0].width, shown.columns[0].need) << "the names show whole too";
+    EXPECT_EQ(sum, shown.viewWidth) << "the columns fill the view";
+}
+
 TEST(Resources, StringsLoadByNumberIntoTheGivenRoom) {
     char name[100];
     EXPECT_EQ(LoadString(kProgram, IDS_MAIN_CLASS, name, sizeof name), 8);
