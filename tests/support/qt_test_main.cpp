@@ -49,6 +49,19 @@ void TakeTurnAtTheDisplay() {
     }
 }
 
+// Qt keeps what its dialogs remember (a file dialog's columns, its last folder) in
+// the user's settings: each test program keeps its own, in a folder that goes with
+// it, so that no test sees what another one, or a person's own use, left there.
+std::string sSettingsFolder;
+
+void UseSettingsOfItsOwn() {
+    std::error_code error;
+    std::string folder = (std::filesystem::temp_directory_path(error) / "tarnwick-test-settings-XXXXXX").string();
+    if (error || mkdtemp(folder.data()) == nullptr) return;
+    sSettingsFolder = folder;
+    setenv("XDG_CONFIG_HOME", sSettingsFolder.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +69,10 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (argc > 0) UseWholeProgramPath(argv);
     TakeTurnAtTheDisplay();
+    UseSettingsOfItsOwn();
     plat::StartApplication(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    std::error_code error;
+    if (!sSettingsFolder.empty()) std::filesystem::remove_all(sSettingsFolder, error);
+    return result;
 }
