@@ -50,9 +50,10 @@ struct PageControl {
     unsigned releases = ALL_RELEASES;  // bit r: the row exists in release r
 };
 
-// 1 when the row has a control in the running release.
+// 1 when the row has a control in the running release (6.01 for a release out of
+// range, as every release table reads).
 inline bool RowInRelease(const PageControl& row) {
-    return (row.releases & ReleaseBit(gRelease)) != 0;
+    return (row.releases & ReleaseBit(ReleaseRow())) != 0;
 }
 
 // The most rows a table holds, every release's rows together.

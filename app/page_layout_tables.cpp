@@ -284,5 +284,5 @@ const SwitchGroupSet kSwitchGroupSets[RELEASE_COUNT] = {
 }  // namespace
 
 const SwitchGroupSet& SwitchGroupsNow() {
-    return kSwitchGroupSets[gRelease];
+    return kSwitchGroupSets[ReleaseRow()];
 }

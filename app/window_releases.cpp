@@ -74,7 +74,7 @@ const WindowRelease kWindowReleases[RELEASE_COUNT] = {
 }  // namespace
 
 const WindowRelease& WindowReleaseNow() {
-    return kWindowReleases[gRelease];
+    return kWindowReleases[ReleaseRow()];
 }
 
 int PageIsBuilt(int page) {

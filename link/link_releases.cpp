@@ -45,30 +45,24 @@ const RecordingRelease kRecordingReleases[RELEASE_COUNT] = {
     {LONG_RECORDING_LIMIT, false, PASS_WAITS_FOR_MOVING, false, 0, LOG_FOLDER_CURRENT_DIRECTORY},
 };
 
-// An out-of-range release reads as 6.01.
-int Row() {
-    int release = static_cast<int>(gRelease);
-    return release >= 0 && release < RELEASE_COUNT ? release : RELEASE_601;
-}
-
 }  // namespace
 
 const SerialRelease& SerialReleaseNow() {
-    return kSerialReleases[Row()];
+    return kSerialReleases[ReleaseRow()];
 }
 
 const IdentityRelease& IdentityReleaseNow() {
-    return kIdentityReleases[Row()];
+    return kIdentityReleases[ReleaseRow()];
 }
 
 const LiveFrameRelease& LiveFrameReleaseNow() {
-    return kLiveFrameReleases[Row()];
+    return kLiveFrameReleases[ReleaseRow()];
 }
 
 const BlockRelease& BlockReleaseNow() {
-    return kBlockReleases[Row()];
+    return kBlockReleases[ReleaseRow()];
 }
 
 const RecordingRelease& RecordingReleaseNow() {
-    return kRecordingReleases[Row()];
+    return kRecordingReleases[ReleaseRow()];
 }

@@ -45,7 +45,7 @@ const KnockFromLog kKnockFromLog[RELEASE_COUNT] = {
 };
 
 const KnockFromLog& KnockFromLogNow() {
-    return kKnockFromLog[gRelease >= 0 && gRelease < RELEASE_COUNT ? gRelease : RELEASE_601];
+    return kKnockFromLog[ReleaseRow()];
 }
 
 void ClearKnockThresholds() {

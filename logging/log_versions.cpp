@@ -60,7 +60,7 @@ const LogVersion kLogVersions[RELEASE_COUNT] = {
 // clang-format on
 
 const LogVersion& LogVersionNow() {
-    return kLogVersions[gRelease >= 0 && gRelease < RELEASE_COUNT ? gRelease : RELEASE_601];
+    return kLogVersions[ReleaseRow()];
 }
 
 int LogColumnsOfVersion(const char* version) {

@@ -46,15 +46,11 @@ const char* NameIn(const ProfileRelease& release, int index) {
     return kSettingKeys[index].name;
 }
 
-Release Running() {
-    return gRelease >= 0 && gRelease < RELEASE_COUNT ? gRelease : RELEASE_601;
-}
-
 // Each release's key names, worked out from its row once.
 const char* const* KeyNamesNow() {
     static const char* names[RELEASE_COUNT][SETTING_KEY_COUNT];
     static bool built[RELEASE_COUNT];
-    Release release = Running();
+    Release release = ReleaseRow();
     if (!built[release]) {
         for (int k = 0; k < SETTING_KEY_COUNT; k++) names[release][k] = NameIn(kProfileReleases[release], k);
         built[release] = true;
@@ -84,7 +80,7 @@ const SettingKey* FindReleaseKey(const char* name) {
 }
 
 int ReleaseHasSection(const char* section) {
-    const ProfileRelease& release = kProfileReleases[Running()];
+    const ProfileRelease& release = kProfileReleases[ReleaseRow()];
     for (int s = 0; s < release.lackingSectionCount; s++)
         if (std::strcmp(release.lackingSections[s], section) == 0) return 0;
     return 1;

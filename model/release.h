@@ -8,5 +8,9 @@ enum Release { RELEASE_601, RELEASE_503, RELEASE_403, RELEASE_301, RELEASE_206, 
 // The running release: set once by main() before anything else, and by tests.
 extern Release gRelease;
 
+// The row of the release tables that the running release reads: gRelease's, or
+// 6.01's when gRelease is none of the releases.
+Release ReleaseRow();
+
 // The number of the release as shown to the user, "6.01" .. "2.06".
 const char* ReleaseNumber(Release release);

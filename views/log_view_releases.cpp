@@ -100,5 +100,5 @@ const LogViewRelease kLogViewReleases[RELEASE_COUNT] = {
 }  // namespace
 
 const LogViewRelease& LogViewReleaseNow() {
-    return kLogViewReleases[gRelease];
+    return kLogViewReleases[ReleaseRow()];
 }

@@ -23,5 +23,5 @@ const MenuRelease kMenuReleases[RELEASE_COUNT] = {
 }  // namespace
 
 const MenuRelease& MenuReleaseNow() {
-    return kMenuReleases[gRelease];
+    return kMenuReleases[ReleaseRow()];
 }
