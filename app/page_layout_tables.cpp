@@ -205,10 +205,28 @@ constexpr PageControl RecordEdit(int x, int y, SettingExchange exchange, int wor
 // condition row is 30 pixels below the one before.
 const PageControl kSwitchRows[] = {
     Label("Output mode", 20, 32),
-    {PAGE_CHOICE, nullptr, 120, 30, 140, 160, kOutputModeItems, EXCHANGE_CHOICE, WORD_SWITCH_RECORD, REC(MODE)},
+    {.kind = PAGE_CHOICE,
+     .text = nullptr,
+     .x = 120,
+     .y = 30,
+     .width = 140,
+     .height = 160,
+     .items = kOutputModeItems,
+     .exchange = EXCHANGE_CHOICE,
+     .base = WORD_SWITCH_RECORD,
+     .word = REC(MODE)},
     Only(Label("Switch Name", 20, 64), ALL_RELEASES & ~R403),
-    Only({PAGE_CHOICE, nullptr, 120, 62, 140, 160, kSwitchNameItems, EXCHANGE_CHOICE, WORD_SWITCH_NAME, 0},
-         ALL_RELEASES & ~R403),
+    {.kind = PAGE_CHOICE,
+     .text = nullptr,
+     .x = 120,
+     .y = 62,
+     .width = 140,
+     .height = 160,
+     .items = kSwitchNameItems,
+     .exchange = EXCHANGE_CHOICE,
+     .base = WORD_SWITCH_NAME,
+     .word = 0,
+     .releases = ALL_RELEASES & ~R403},
     RecordCheck("RPM", 20, 102, REC(RPM)),
     RecordEdit(130, 100, EXCHANGE_INTEGER, REC(RPM1)),
     RecordEdit(200, 100, EXCHANGE_INTEGER, REC(RPM2)),
@@ -242,7 +260,7 @@ const PageControl kBoostRows[] = {
     Label("Start Boost", 40, 98, 100, 20),
     EmptyEdit(130, 98),
     Label("Solenoid", 40, 128, 100, 20),
-    {PAGE_CHOICE, nullptr, 110, 125, 80, 400, kSolenoidItems},
+    {.kind = PAGE_CHOICE, .text = nullptr, .x = 110, .y = 125, .width = 80, .height = 400, .items = kSolenoidItems},
 };
 
 template <int N>
@@ -261,10 +279,10 @@ const PageTable kBoostSettingsPage = TableOf(kBoostRows);
 namespace {
 
 const SwitchGroupPlace kSwitchGroups[SWITCH_GROUP_COUNT] = {
-    {"Switch output A", 20, 20},
-    {"Switch output B", 320, 20},
-    {"Switch output C", 20, 300},
-    {"Switch output D", 320, 300},
+    {.caption = "Switch output A", .x = 20, .y = 20},
+    {.caption = "Switch output B", .x = 320, .y = 20},
+    {.caption = "Switch output C", .x = 20, .y = 300},
+    {.caption = "Switch output D", .x = 320, .y = 300},
 };
 
 // Release 2.06 drives only outputs A and B, under captions of its own.
@@ -274,11 +292,11 @@ const SwitchGroupPlace kSwitchableGroups[] = {
 };
 
 const SwitchGroupSet kSwitchGroupSets[RELEASE_COUNT] = {
-    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
-    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
-    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
-    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},
-    {.groups = kSwitchableGroups, .count = 2},
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},               // 6.01
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},               // 5.03
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},               // 4.03
+    {.groups = kSwitchGroups, .count = SWITCH_GROUP_COUNT},               // 3.01
+    {.groups = kSwitchableGroups, .count = RowCount(kSwitchableGroups)},  // 2.06
 };
 
 }  // namespace

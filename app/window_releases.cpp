@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 
 #include "window_state/page_numbers.h"
 
@@ -17,40 +16,54 @@ constexpr unsigned Pages(std::initializer_list<int> pages) {
 
 // Release 6.01: ten buttons; page 9, the wastegate page, is built without one.
 const PageButtonRow kButtons601[] = {
-    {"Parameters", PAGE_PARAMETERS},           {"MAF Emulation", PAGE_MAF_EMULATION},
-    {"Fuel Correction", PAGE_FUEL_CORRECTION}, {"Temp. Correction", PAGE_TEMP_CORRECTION},
-    {"MAF calibration", PAGE_MAF_CALIBRATION}, {"Knock calibration", PAGE_KNOCK_CALIBRATION},
-    {"NOS/Methanol", PAGE_NOS_METHANOL},       {"LS Switches", PAGE_LS_SWITCHES},
-    {"Log Viewer", PAGE_LOG_VIEWER},           {"Dash board", PAGE_DASHBOARD},
+    {.caption = "Parameters", .page = PAGE_PARAMETERS},
+    {.caption = "MAF Emulation", .page = PAGE_MAF_EMULATION},
+    {.caption = "Fuel Correction", .page = PAGE_FUEL_CORRECTION},
+    {.caption = "Temp. Correction", .page = PAGE_TEMP_CORRECTION},
+    {.caption = "MAF calibration", .page = PAGE_MAF_CALIBRATION},
+    {.caption = "Knock calibration", .page = PAGE_KNOCK_CALIBRATION},
+    {.caption = "NOS/Methanol", .page = PAGE_NOS_METHANOL},
+    {.caption = "LS Switches", .page = PAGE_LS_SWITCHES},
+    {.caption = "Log Viewer", .page = PAGE_LOG_VIEWER},
+    {.caption = "Dash board", .page = PAGE_DASHBOARD},
 };
 
 const PageButtonRow kButtons403[] = {
-    {"Parameters", PAGE_PARAMETERS},           {"MAF Emulation", PAGE_MAF_EMULATION},
-    {"Fuel Correction", PAGE_FUEL_CORRECTION}, {"Temp. Correction", PAGE_TEMP_CORRECTION},
-    {"MAF calibration", PAGE_MAF_CALIBRATION}, {"Knock calibration", PAGE_KNOCK_CALIBRATION},
-    {"NOS/Methanol", PAGE_NOS_METHANOL},       {"LS Outputs", PAGE_LS_SWITCHES},
-    {"Log Viewer", PAGE_LOG_VIEWER},           {"Dash board", PAGE_DASHBOARD},
+    {.caption = "Parameters", .page = PAGE_PARAMETERS},
+    {.caption = "MAF Emulation", .page = PAGE_MAF_EMULATION},
+    {.caption = "Fuel Correction", .page = PAGE_FUEL_CORRECTION},
+    {.caption = "Temp. Correction", .page = PAGE_TEMP_CORRECTION},
+    {.caption = "MAF calibration", .page = PAGE_MAF_CALIBRATION},
+    {.caption = "Knock calibration", .page = PAGE_KNOCK_CALIBRATION},
+    {.caption = "NOS/Methanol", .page = PAGE_NOS_METHANOL},
+    {.caption = "LS Outputs", .page = PAGE_LS_SWITCHES},
+    {.caption = "Log Viewer", .page = PAGE_LOG_VIEWER},
+    {.caption = "Dash board", .page = PAGE_DASHBOARD},
 };
 
 // Release 3.01 has no knock calibration page.
 const PageButtonRow kButtons301[] = {
-    {"Parameters", PAGE_PARAMETERS},
-    {"MAF Emulation", PAGE_MAF_EMULATION},
-    {"Fuel Correction", PAGE_FUEL_CORRECTION},
-    {"Temp. Correction", PAGE_TEMP_CORRECTION},
-    {"MAF calibration", PAGE_MAF_CALIBRATION},
-    {"NOS/Methanol", PAGE_NOS_METHANOL},
-    {"LS Switches", PAGE_LS_SWITCHES},
-    {"Log Viewer", PAGE_LOG_VIEWER},
-    {"Dash board", PAGE_DASHBOARD},
+    {.caption = "Parameters", .page = PAGE_PARAMETERS},
+    {.caption = "MAF Emulation", .page = PAGE_MAF_EMULATION},
+    {.caption = "Fuel Correction", .page = PAGE_FUEL_CORRECTION},
+    {.caption = "Temp. Correction", .page = PAGE_TEMP_CORRECTION},
+    {.caption = "MAF calibration", .page = PAGE_MAF_CALIBRATION},
+    {.caption = "NOS/Methanol", .page = PAGE_NOS_METHANOL},
+    {.caption = "LS Switches", .page = PAGE_LS_SWITCHES},
+    {.caption = "Log Viewer", .page = PAGE_LOG_VIEWER},
+    {.caption = "Dash board", .page = PAGE_DASHBOARD},
 };
 
 // Release 2.06 has no NOS/Methanol page either.
 const PageButtonRow kButtons206[] = {
-    {"Parameters", PAGE_PARAMETERS},           {"MAF Emulation", PAGE_MAF_EMULATION},
-    {"Fuel Correction", PAGE_FUEL_CORRECTION}, {"Temp. Correction", PAGE_TEMP_CORRECTION},
-    {"MAF calibration", PAGE_MAF_CALIBRATION}, {"LS Switches", PAGE_LS_SWITCHES},
-    {"Log Viewer", PAGE_LOG_VIEWER},           {"Dash board", PAGE_DASHBOARD},
+    {.caption = "Parameters", .page = PAGE_PARAMETERS},
+    {.caption = "MAF Emulation", .page = PAGE_MAF_EMULATION},
+    {.caption = "Fuel Correction", .page = PAGE_FUEL_CORRECTION},
+    {.caption = "Temp. Correction", .page = PAGE_TEMP_CORRECTION},
+    {.caption = "MAF calibration", .page = PAGE_MAF_CALIBRATION},
+    {.caption = "LS Switches", .page = PAGE_LS_SWITCHES},
+    {.caption = "Log Viewer", .page = PAGE_LOG_VIEWER},
+    {.caption = "Dash board", .page = PAGE_DASHBOARD},
 };
 
 const char* const kNoneLacking[] = {nullptr};
@@ -64,11 +77,46 @@ constexpr unsigned kPages301 = kNoBoostPage & ~Pages({PAGE_KNOCK_CALIBRATION});
 constexpr unsigned kPages206 = kPages301 & ~Pages({PAGE_NOS_METHANOL});
 
 const WindowRelease kWindowReleases[RELEASE_COUNT] = {
-    {"Corvane 6.01    ", 1, kButtons601, static_cast<int>(std::size(kButtons601)), kAllPages, kNoneLacking, 1},
-    {"Corvane 5.03", 0, kButtons601, static_cast<int>(std::size(kButtons601)), kNoBoostPage, kLacking503, 1},
-    {"Corvane 4.03", 0, kButtons403, static_cast<int>(std::size(kButtons403)), kNoBoostPage, kLacking503, 1},
-    {"Corvane 3.01", 0, kButtons301, static_cast<int>(std::size(kButtons301)), kPages301, kLacking301, 0},
-    {"Corvane 2.06", 0, kButtons206, static_cast<int>(std::size(kButtons206)), kPages206, kLacking206, 0},
+    // 6.01
+    {.title = "Corvane 6.01    ",
+     .titleTakesIdentity = 1,
+     .pageButtons = kButtons601,
+     .pageButtonCount = RowCount(kButtons601),
+     .builtPages = kAllPages,
+     .lackingClasses = kNoneLacking,
+     .createsFolders = 1},
+    // 5.03
+    {.title = "Corvane 5.03",
+     .titleTakesIdentity = 0,
+     .pageButtons = kButtons601,
+     .pageButtonCount = RowCount(kButtons601),
+     .builtPages = kNoBoostPage,
+     .lackingClasses = kLacking503,
+     .createsFolders = 1},
+    // 4.03
+    {.title = "Corvane 4.03",
+     .titleTakesIdentity = 0,
+     .pageButtons = kButtons403,
+     .pageButtonCount = RowCount(kButtons403),
+     .builtPages = kNoBoostPage,
+     .lackingClasses = kLacking503,
+     .createsFolders = 1},
+    // 3.01
+    {.title = "Corvane 3.01",
+     .titleTakesIdentity = 0,
+     .pageButtons = kButtons301,
+     .pageButtonCount = RowCount(kButtons301),
+     .builtPages = kPages301,
+     .lackingClasses = kLacking301,
+     .createsFolders = 0},
+    // 2.06
+    {.title = "Corvane 2.06",
+     .titleTakesIdentity = 0,
+     .pageButtons = kButtons206,
+     .pageButtonCount = RowCount(kButtons206),
+     .builtPages = kPages206,
+     .lackingClasses = kLacking206,
+     .createsFolders = 0},
 };
 
 }  // namespace

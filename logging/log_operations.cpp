@@ -37,11 +37,11 @@ struct KnockFromLog {
 };
 
 const KnockFromLog kKnockFromLog[RELEASE_COUNT] = {
-    {KnockCountWithMargin, 0},       // 6.01
-    {KnockCountWithMargin, 0},       // 5.03
-    {KnockCountWithMargin403, 250},  // 4.03
-    {KnockCountWithMargin, 0},       // 3.01
-    {KnockCountWithMargin, 0},       // 2.06
+    {.countOf = KnockCountWithMargin, .rpmOffset = 0},       // 6.01
+    {.countOf = KnockCountWithMargin, .rpmOffset = 0},       // 5.03
+    {.countOf = KnockCountWithMargin403, .rpmOffset = 250},  // 4.03
+    {.countOf = KnockCountWithMargin, .rpmOffset = 0},       // 3.01
+    {.countOf = KnockCountWithMargin, .rpmOffset = 0},       // 2.06
 };
 
 const KnockFromLog& KnockFromLogNow() {

@@ -2,7 +2,6 @@
 #include "logging/log_versions.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "logging/log_derived_channels.h"
 #include "logging/log_smoothing.h"
@@ -20,41 +19,63 @@ namespace {
     "%5d     " "%1.2f       " "%1.2f      " "%1.2f       " "%1.2f        " "%4.0f     " "%3d    " \
     "%2.2f       " "%3d         "
 
-const LogVersionWord kWords601[] = {{"5.0", 15}, {"4.0", 14}, {"3.0", 12}};
-const LogVersionWord kWords503[] = {{"4.0", 14}};
-const LogVersionWord kWords403[] = {{"1.0", 10}, {"3.0", 12}};
-
-#define WORDS(list) list, static_cast<int>(std::size(list))
+const LogVersionWord kWords601[] = {
+    {.word = "5.0", .columns = 15},
+    {.word = "4.0", .columns = 14},
+    {.word = "3.0", .columns = 12},
+};
+const LogVersionWord kWords503[] = {{.word = "4.0", .columns = 14}};
+const LogVersionWord kWords403[] = {{.word = "1.0", .columns = 10}, {.word = "3.0", .columns = 12}};
 
 }  // namespace
 
 const LogVersion kLogVersions[RELEASE_COUNT] = {
     // 6.01: 15 columns, RPM .. WGDuty.
-    {"CORVANE_LOG_FILE_Ver 5.0", 15,
-     TITLES_TO_BOOST "THROTTLE   " TITLES_MAFIN_TO_SPEED "INJ.DUTY  " "KNOCK  " "FLAGS   " "LOAD    " "IGN   "
-                     "WGDuty" "\r\n",
-     FORMATS_TO_SPEED "%3.1f   " "%1.2f    " "%3d    " "%3d  " "%3.2f      " "%3.1f  " "\r\n",
-     WORDS(kWords601), 11, SmoothLog},
+    {.firstLine = "CORVANE_LOG_FILE_Ver 5.0",
+     .columnsWritten = 15,
+     .header = TITLES_TO_BOOST "THROTTLE   " TITLES_MAFIN_TO_SPEED "INJ.DUTY  " "KNOCK  " "FLAGS   " "LOAD    " "IGN   "
+               "WGDuty" "\r\n",
+     .rowFormat = FORMATS_TO_SPEED "%3.1f   " "%1.2f    " "%3d    " "%3d  " "%3.2f      " "%3.1f  " "\r\n",
+     .versionWords = kWords601,
+     .versionWordCount = RowCount(kWords601),
+     .otherColumns = 11,
+     .afterReading = SmoothLog},
     // 5.03: 14 columns, RPM .. IGN.
-    {"CORVANE_LOG_FILE_Ver 4.0", 14,
-     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY  " "KNOCK  " "FLAGS  " "LOAD  " "IGN" "\r\n",
-     FORMATS_TO_SPEED "%3.1f  " "%1.2f       " "%3d   " "%3d    " "%3.2f  " "\r\n",
-     WORDS(kWords503), 12, SmoothLog},
+    {.firstLine = "CORVANE_LOG_FILE_Ver 4.0",
+     .columnsWritten = 14,
+     .header = TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY  " "KNOCK  " "FLAGS  " "LOAD  " "IGN" "\r\n",
+     .rowFormat = FORMATS_TO_SPEED "%3.1f  " "%1.2f       " "%3d   " "%3d    " "%3.2f  " "\r\n",
+     .versionWords = kWords503,
+     .versionWordCount = RowCount(kWords503),
+     .otherColumns = 12,
+     .afterReading = SmoothLog},
     // 4.03: 12 columns, RPM .. FLAGS; FLAGS keeps its blanks before the line end.
-    {"CORVANE_LOG_FILE_Ver 3.0", 12,
-     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY  " "KNOCK   " "FLAGS" "\r\n",
-     FORMATS_TO_SPEED "%3.1f  " "%1.2f  " "%3d    " "\r\n",
-     WORDS(kWords403), 11, SmoothLogSpeedsAndBoost},
+    {.firstLine = "CORVANE_LOG_FILE_Ver 3.0",
+     .columnsWritten = 12,
+     .header = TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY  " "KNOCK   " "FLAGS" "\r\n",
+     .rowFormat = FORMATS_TO_SPEED "%3.1f  " "%1.2f  " "%3d    " "\r\n",
+     .versionWords = kWords403,
+     .versionWordCount = RowCount(kWords403),
+     .otherColumns = 11,
+     .afterReading = SmoothLogSpeedsAndBoost},
     // 3.01: 10 columns, RPM .. INJ.DUTY; the version word is never tested.
-    {"CORVANE_LOG_FILE_Ver 1.0", 10,
-     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY" "\r\n",
-     FORMATS_TO_SPEED "%3.1f  " "\r\n",
-     nullptr, 0, 10, DeriveLogChannels},
+    {.firstLine = "CORVANE_LOG_FILE_Ver 1.0",
+     .columnsWritten = 10,
+     .header = TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY" "\r\n",
+     .rowFormat = FORMATS_TO_SPEED "%3.1f  " "\r\n",
+     .versionWords = nullptr,
+     .versionWordCount = 0,
+     .otherColumns = 10,
+     .afterReading = DeriveLogChannels},
     // 2.06: as 3.01.
-    {"CORVANE_LOG_FILE_Ver 1.0", 10,
-     TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY" "\r\n",
-     FORMATS_TO_SPEED "%3.1f  " "\r\n",
-     nullptr, 0, 10, DeriveLogChannels},
+    {.firstLine = "CORVANE_LOG_FILE_Ver 1.0",
+     .columnsWritten = 10,
+     .header = TITLES_TO_SPEED_BEFORE_601 "INJ.DUTY" "\r\n",
+     .rowFormat = FORMATS_TO_SPEED "%3.1f  " "\r\n",
+     .versionWords = nullptr,
+     .versionWordCount = 0,
+     .otherColumns = 10,
+     .afterReading = DeriveLogChannels},
 };
 
 // clang-format on

@@ -2,28 +2,30 @@
 #include "model/profile_releases.h"
 
 #include <cstring>
-#include <iterator>
 
 namespace {
 
 const KeyRename kRenamed403[] = {
-    {"EXTERNALTS", "IATType"}, {"EXTERNALKS", "KNOCK_TYPE"}, {"KNOCKFUEL", "KNOCK_ENRICH"}};
-const KeyRename kRenamed301[] = {{"EXTERNALTS", "IATCEnable"}};
+    {.key = "EXTERNALTS", .name = "IATType"},
+    {.key = "EXTERNALKS", .name = "KNOCK_TYPE"},
+    {.key = "KNOCKFUEL", .name = "KNOCK_ENRICH"},
+};
+const KeyRename kRenamed301[] = {{.key = "EXTERNALTS", .name = "IATCEnable"}};
 
-const KeySpan kLacking403[] = {{"SW_A_NAME", "SW_D_NAME"}};
-const KeySpan kLacking301[] = {{"EXTERNALKS", "KNOCKFUEL"}, {"ACC_DFACTOR", "ACC_DFACTOR"}, {"SW_A_NAME", "SW_D_NAME"}};
+const KeySpan kLacking403[] = {{.first = "SW_A_NAME", .last = "SW_D_NAME"}};
+const KeySpan kLacking301[] = {{.first = "EXTERNALKS", .last = "KNOCKFUEL"},
+                               {.first = "ACC_DFACTOR", .last = "ACC_DFACTOR"},
+                               {.first = "SW_A_NAME", .last = "SW_D_NAME"}};
 // Outputs C and D: their sixteen keys each, SW_C_MODE .. SW_D_THR2 in the written order.
-const KeySpan kLacking206[] = {{"EXTERNALKS", "KNOCKFUEL"},
-                               {"ACC_DFACTOR", "ACC_DFACTOR"},
-                               {"METH_MODE", "METH_FADE_OUT"},
-                               {"SW_C_MODE", "SW_D_THR2"},
-                               {"SW_A_NAME", "SW_D_NAME"}};
+const KeySpan kLacking206[] = {{.first = "EXTERNALKS", .last = "KNOCKFUEL"},
+                               {.first = "ACC_DFACTOR", .last = "ACC_DFACTOR"},
+                               {.first = "METH_MODE", .last = "METH_FADE_OUT"},
+                               {.first = "SW_C_MODE", .last = "SW_D_THR2"},
+                               {.first = "SW_A_NAME", .last = "SW_D_NAME"}};
 
 const char* const kSections503[] = {"[BOOST-DUTY]"};
 const char* const kSections301[] = {"[BOOST-DUTY]", "[KNOCK-Sensor-Calibration]"};
 const char* const kSections206[] = {"[BOOST-DUTY]", "[KNOCK-Sensor-Calibration]", "[METH-CORRECTION]"};
-
-#define LIST(list) list, static_cast<int>(std::size(list))
 
 int KeyIndex(const char* name) {
     for (int k = 0; k < SETTING_KEY_COUNT; k++)
@@ -61,11 +63,41 @@ const char* const* KeyNamesNow() {
 }  // namespace
 
 const ProfileRelease kProfileReleases[RELEASE_COUNT] = {
-    {nullptr, 0, nullptr, 0, nullptr, 0},                        // 6.01
-    {nullptr, 0, nullptr, 0, LIST(kSections503)},                // 5.03
-    {LIST(kRenamed403), LIST(kLacking403), LIST(kSections503)},  // 4.03
-    {LIST(kRenamed301), LIST(kLacking301), LIST(kSections301)},  // 3.01
-    {LIST(kRenamed301), LIST(kLacking206), LIST(kSections206)},  // 2.06
+    // 6.01
+    {.renamed = nullptr,
+     .renamedCount = 0,
+     .lacking = nullptr,
+     .lackingCount = 0,
+     .lackingSections = nullptr,
+     .lackingSectionCount = 0},
+    // 5.03
+    {.renamed = nullptr,
+     .renamedCount = 0,
+     .lacking = nullptr,
+     .lackingCount = 0,
+     .lackingSections = kSections503,
+     .lackingSectionCount = RowCount(kSections503)},
+    // 4.03
+    {.renamed = kRenamed403,
+     .renamedCount = RowCount(kRenamed403),
+     .lacking = kLacking403,
+     .lackingCount = RowCount(kLacking403),
+     .lackingSections = kSections503,
+     .lackingSectionCount = RowCount(kSections503)},
+    // 3.01
+    {.renamed = kRenamed301,
+     .renamedCount = RowCount(kRenamed301),
+     .lacking = kLacking301,
+     .lackingCount = RowCount(kLacking301),
+     .lackingSections = kSections301,
+     .lackingSectionCount = RowCount(kSections301)},
+    // 2.06
+    {.renamed = kRenamed301,
+     .renamedCount = RowCount(kRenamed301),
+     .lacking = kLacking206,
+     .lackingCount = RowCount(kLacking206),
+     .lackingSections = kSections206,
+     .lackingSectionCount = RowCount(kSections206)},
 };
 
 const char* ReleaseKeyName(int index) {

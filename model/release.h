@@ -14,3 +14,10 @@ Release ReleaseRow();
 
 // The number of the release as shown to the user, "6.01" .. "2.06".
 const char* ReleaseNumber(Release release);
+
+// The number of rows of a fixed table, for the count a release row keeps beside its
+// pointer to the table.
+template <typename Row, int N>
+constexpr int RowCount(const Row (&)[N]) {
+    return N;
+}

@@ -13,11 +13,41 @@ constexpr const char* kOwnLogs = "Corvane Data Log [*.log]\0*.log\0";
 // given as a log text file. The dialogs of 4.03 and before offer only their own
 // logs and read a path holding ".log" as release 6.01 does; they know no outside logs.
 const MenuRelease kMenuReleases[RELEASE_COUNT] = {
-    {IDM_MAIN_MENU, "MAP2MAFLocalMenu", "LogLocalMenu", "MAZLogLocalMenu", kBothLogs, LOG_OPEN_BY_EXTENSION},
-    {IDM_MAIN_MENU, "MAP2MAFLocalMenu", "LogLocalMenu503", "MAZLogLocalMenu", kBothLogs, LOG_OPEN_AS_LOG},
-    {IDM_MAIN_MENU_403, "MAP2MAFLocalMenu", "LogLocalMenu403", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_LOG_NAMES},
-    {IDM_MAIN_MENU_301, "MAP2MAFLocalMenu301", "LogLocalMenu301", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_LOG_NAMES},
-    {IDM_MAIN_MENU_301, "MAP2MAFLocalMenu301", "LogLocalMenu301", "MAZLogLocalMenu", kOwnLogs, LOG_OPEN_LOG_NAMES},
+    // 6.01
+    {.mainMenu = IDM_MAIN_MENU,
+     .mapMenu = "MAP2MAFLocalMenu",
+     .logMenu = "LogLocalMenu",
+     .mdlLogMenu = "MAZLogLocalMenu",
+     .logFilter = kBothLogs,
+     .logOpenRule = LOG_OPEN_BY_EXTENSION},
+    // 5.03
+    {.mainMenu = IDM_MAIN_MENU,
+     .mapMenu = "MAP2MAFLocalMenu",
+     .logMenu = "LogLocalMenu503",
+     .mdlLogMenu = "MAZLogLocalMenu",
+     .logFilter = kBothLogs,
+     .logOpenRule = LOG_OPEN_AS_LOG},
+    // 4.03
+    {.mainMenu = IDM_MAIN_MENU_403,
+     .mapMenu = "MAP2MAFLocalMenu",
+     .logMenu = "LogLocalMenu403",
+     .mdlLogMenu = "MAZLogLocalMenu",
+     .logFilter = kOwnLogs,
+     .logOpenRule = LOG_OPEN_LOG_NAMES},
+    // 3.01
+    {.mainMenu = IDM_MAIN_MENU_301,
+     .mapMenu = "MAP2MAFLocalMenu301",
+     .logMenu = "LogLocalMenu301",
+     .mdlLogMenu = "MAZLogLocalMenu",
+     .logFilter = kOwnLogs,
+     .logOpenRule = LOG_OPEN_LOG_NAMES},
+    // 2.06
+    {.mainMenu = IDM_MAIN_MENU_301,
+     .mapMenu = "MAP2MAFLocalMenu301",
+     .logMenu = "LogLocalMenu301",
+     .mdlLogMenu = "MAZLogLocalMenu",
+     .logFilter = kOwnLogs,
+     .logOpenRule = LOG_OPEN_LOG_NAMES},
 };
 
 }  // namespace

@@ -31,7 +31,11 @@ struct FirmwarePlay {
 // The firmware of each release; 6.01's version is the software version byte of its
 // identity, shown only.
 const FirmwarePlay kFirmware[FIRMWARE_COUNT] = {
-    {"6.01", 12, 24, 1}, {"5.03", 2, 24, 7}, {"4.03", 2, 24, 7}, {"3.01", 2, 22, 6}, {"2.06", 2, 22, 5},
+    {.name = "6.01", .identitySize = 12, .frameSize = 24, .version = 1},
+    {.name = "5.03", .identitySize = 2, .frameSize = 24, .version = 7},
+    {.name = "4.03", .identitySize = 2, .frameSize = 24, .version = 7},
+    {.name = "3.01", .identitySize = 2, .frameSize = 22, .version = 6},
+    {.name = "2.06", .identitySize = 2, .frameSize = 22, .version = 5},
 };
 
 const FirmwarePlay& Play(UnitFirmware firmware) {
