@@ -222,8 +222,3 @@ void PlotAcceleration(plat::Hdc s, int x, int y, int w, int h) {
 void PlotWheelHp(plat::Hdc s, int x, int y, int w, int h) {
     DrawLogPlot(kWheelHp, s, x, y, w, h);
 }
-
-int LogGridStep(int count) {
-    if (count <= 1500) return 100;
-    return count <= 3000 ? 200 : 500;
-}

@@ -44,7 +44,3 @@ void PlotKnockWithThresholds(plat::Hdc surface, int x, int y, int w, int h);
 // Releases 3.01 and 2.06: the derived acceleration and wheel power.
 void PlotAcceleration(plat::Hdc surface, int x, int y, int w, int h);
 void PlotWheelHp(plat::Hdc surface, int x, int y, int w, int h);
-
-// The time axis' grid step in records for a log of that many records: 100 up to
-// 1,500, 200 up to 3,000, else 500. The viewer's time labels share it.
-int LogGridStep(int count);

@@ -1,14 +1,14 @@
 // The one routine that draws every log plot from its member row: scale, horizontal
 // grid with its labels, vertical grid on the time axis, the curve of every record,
-// the caption, the selection band and the frame. Pixel arithmetic is integer,
-// multiply first, truncating toward zero; a floating-point pixel height is truncated.
+// the caption, the selection band and the frame; and the time axis' grid step, which
+// the viewer's time labels share. Pixel arithmetic is integer, multiply first,
+// truncating toward zero; a floating-point pixel height is truncated.
 #include <algorithm>
 #include <cstdint>
 
 #include "logging/log_view_state.h"
 #include "model/conversions.h"
 #include "views/drawing.h"
-#include "views/log_plots.h"
 #include "views/log_plots_family.h"
 #include "views/paint_state.h"
 #include "views/palette.h"
@@ -183,6 +183,11 @@ void DrawCaption(PaintState* paint, const LogPlotMember& m, const PlotBox& b, in
 }
 
 }  // namespace
+
+int LogGridStep(int count) {
+    if (count <= 1500) return 100;
+    return count <= 3000 ? 200 : 500;
+}
 
 // No line at the left edge, where the frame stands; when count is a multiple of the
 // step the last line falls on the right edge.

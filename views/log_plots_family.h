@@ -76,6 +76,10 @@ PlotScale FindPlotScale(const LogPlotMember& member, int count);
 // The parts every plot shares, for the plots drawn by routines of their own: the
 // vertical grid on the time axis and the selection band.
 void DrawLogTimeGrid(plat::Hdc surface, int x, int y, int w, int h, int count);
+
+// The time axis' grid step in records for a log of that many records: 100 up to
+// 1,500, 200 up to 3,000, else 500. The viewer's time labels share it.
+int LogGridStep(int count);
 void DrawLogSelectionBand(plat::Hdc surface, int x, int y, int h);
 
 // The derived channels, computed into every record 0..count-1.

@@ -19,6 +19,7 @@
 #include "resources/resources.h"
 #include "views/drawing.h"
 #include "views/log_plots.h"
+#include "views/log_plots_family.h"
 #include "views/log_view_releases.h"
 #include "views/menu_releases.h"
 #include "views/palette.h"
