@@ -31,8 +31,8 @@ TEST_F(CurveInput, AClickInATemperatureWindowMakesItsCurveTheOneTheKeysEdit) {
     ShowCurvePage(PAGE_TEMP_CORRECTION);
     ASSERT_TRUE(ShowsCursor(kIatCalibration));
     ASSERT_FALSE(ShowsCursor(kIatCorrection));
-    Box calibrationTitle = GlyphInk(gFontVertical, kCentred, "Temp,C");
-    Box correctionTitle = GlyphInk(gFontVertical, kCentred, "Fuel correction %");
+    Box calibrationTitle = GlyphInk(kVerticalFont, kCentred, "Temp,C");
+    Box correctionTitle = GlyphInk(kVerticalFont, kCentred, "Fuel correction %");
     const struct {
         const CurveCase& clicked;
         int x, y;

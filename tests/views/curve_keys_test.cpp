@@ -20,7 +20,7 @@ protected:
     static Box Caption(const plat::PixelImage& image, plat::Colorref colour) {
         return InkOf(image, colour, 400, 0, 774, 24);
     }
-    static Box CaptionOf(const char* text) { return Shifted(GlyphInk(gFontSmall, kRightAligned, text), 733, 4); }
+    static Box CaptionOf(const char* text) { return Shifted(GlyphInk(kSmallFont, kRightAligned, text), 733, 4); }
     static Box Square(const plat::PixelImage& image) { return InkOf(image, kYellow, 0, 0, 774, 650); }
     static void SelectPoints(int anchor, int cursor) {
         gCurveAnchor = anchor;

@@ -15,9 +15,9 @@ namespace {
 
 class CurvePaint : public CurveEditorTest {};
 
-void ExpectTextAt(const plat::PixelImage& image, plat::Colorref colour, plat::Hfont font, uint32_t align,
+void ExpectTextAt(const plat::PixelImage& image, plat::Colorref colour, const ArialFontSpec& font, uint32_t align,
                   const char* text, int x, int y, int x0, int y0, int x1, int y1, const char* where) {
-    EXPECT_EQ(InkOf(image, colour, x0, y0, x1, y1), Shifted(GlyphInk(font, align, text), x, y))
+    EXPECT_TRUE(InkIsText(image, colour, x0, y0, x1, y1, font, align, text, x, y))
         << where << ": \"" << text << "\" at " << x << "," << y;
 }
 
@@ -92,10 +92,10 @@ TEST_F(CurvePaint, GridLinesAndTheirLabelsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(image.At(753, h), kPanel) << c.curve.name << ": neither line reaches the bottom right corner";
         EXPECT_EQ(image.At(49, h), kPanel) << c.curve.name << ": the bottom line starts at the plot's left edge";
         for (const Label& l : c.columnLabels)
-            ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, l.text, l.x, l.y, l.x - 34, h + 2, l.x + 1, h + 24,
+            ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, l.text, l.x, l.y, l.x - 34, h + 2, l.x + 1, h + 24,
                          c.curve.name);
         for (const Label& l : c.rowLabels)
-            ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, l.text, l.x, l.y, 16, l.y - 2, 46, l.y + 18,
+            ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, l.text, l.x, l.y, 16, l.y - 2, 46, l.y + 18,
                          c.curve.name);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CurvePaint, TheKnockGridAlternatesItsColoursOverTwentyOneLinesEachWay) {
                         {"9500", 725, kLabelLight},
                         {"10000", 761, kBlack}};
     for (const auto& l : columnLabels)
-        ExpectTextAt(image, l.colour, gFontSmall, kRightAligned, l.text, l.x, 601, l.x - 40, 597, l.x + 1, 620,
+        ExpectTextAt(image, l.colour, kSmallFont, kRightAligned, l.text, l.x, 601, l.x - 40, 597, l.x + 1, 620,
                      "knock x label");
     const struct {
         const char* text;
@@ -142,7 +142,7 @@ TEST_F(CurvePaint, TheKnockGridAlternatesItsColoursOverTwentyOneLinesEachWay) {
                      {"2.5", 290, kBlack},
                      {"4.8", 26, kLabelLight}};
     for (const auto& l : rowLabels)
-        ExpectTextAt(image, l.colour, gFontSmall, kRightAligned, l.text, 44, l.y, 16, l.y - 2, 46, l.y + 18,
+        ExpectTextAt(image, l.colour, kSmallFont, kRightAligned, l.text, 44, l.y, 16, l.y - 2, 46, l.y + 18,
                      "knock y label");
 }
 
@@ -257,20 +257,21 @@ TEST_F(CurvePaint, TitlesAndCaptionsReadOutTheCursorPointInTheirColours) {
         plat::PixelImage image = Shown(c.curve);
         int h = c.curve.plotH;
         std::string where = std::string(c.curve.name) + " cursor " + std::to_string(c.cursor);
-        EXPECT_EQ(InkOf(image, c.colour, 0, 0, 30, h), Shifted(GlyphInk(gFontVertical, kCentred, c.title), 0, h / 2))
+        EXPECT_TRUE(InkIsText(image, c.colour, 0, 0, 30, h, kVerticalFont, kCentred, c.title, 0, h / 2))
             << where << ": the title reads upwards, centred on (0, H / 2)";
         // Right-aligned at (W + 30, 4) in the title's colour.
         Box caption = InkOf(image, c.colour, 400, 0, 774, 24);
         if (c.caption == nullptr)
             EXPECT_TRUE(caption.Empty()) << where;
         else
-            EXPECT_EQ(caption, Shifted(GlyphInk(gFontSmall, kRightAligned, c.caption), 733, 4)) << where;
+            EXPECT_TRUE(InkIsText(image, c.colour, 400, 0, 774, 24, kSmallFont, kRightAligned, c.caption, 733, 4))
+                << where;
     }
 }
 
 TEST_F(CurvePaint, TheLiveMarkerSpansThePlotFromCountZeroToFullScaleUnderBothTemperatureCurves) {
     UseKnownCurves();
-    Box caret = GlyphInk(gFontSmall, kCentred, "^");
+    Box caret = GlyphInk(kSmallFont, kCentred, "^");
     const struct { int count, x; } cases[] = {{0, 50}, {2048, 401}, {4096, 753}};
     for (const auto& c : cases) {
         ShowCurvePage(PAGE_TEMP_CORRECTION);
@@ -298,11 +299,10 @@ TEST_F(CurvePaint, AFlatIatCalibrationLiesOnTheMiddleOfATenDegreeScale) {
     // Labels 15 .. 25, one degree a line; 20 at H - 5 x 265 / 10 = 133.
     const Label labels[] = {{"15", 44, 254}, {"16", 44, 228}, {"20", 44, 125}, {"24", 44, 22}};
     for (const Label& l : labels)
-        ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, l.text, l.x, l.y, 16, l.y - 2, 46, l.y + 18, "flat");
+        ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, l.text, l.x, l.y, 16, l.y - 2, 46, l.y + 18, "flat");
     EXPECT_EQ(InkOf(image, kBlack, 50, 60, 740, 200), (Box{50, 133, 739, 133})) << "one straight line";
     EXPECT_EQ(InkOf(image, kYellow, 0, 0, 774, 320), (Box{751, 131, 755, 135})) << "the cursor square on point 32";
-    EXPECT_EQ(InkOf(image, kWhite, 400, 0, 774, 24),
-              Shifted(GlyphInk(gFontSmall, kRightAligned, "Temperature 20C @5.00V"), 733, 4));
+    EXPECT_TRUE(InkIsText(image, kWhite, 400, 0, 774, 24, kSmallFont, kRightAligned, "Temperature 20C @5.00V", 733, 4));
 }
 
 // The cursor is shared with the 33-point curves: on the knock curve's 21 points a
@@ -316,7 +316,7 @@ TEST_F(CurvePaint, TheKnockWindowTakesABoundPastItsTwentyOnePointsAsTheLastPoint
     for (int j = 0; j < KNOCK_POINTS; j++) knock.push_back(PointY(kKnock, gSensors.knockCalibration[j], 0, 4096));
     // Point 20: 3000 counts at 595 - 3000 x 595 / 4096 = 160, 3.66 V.
     const Box square{751, 158, 755, 162};
-    Box caption = Shifted(GlyphInk(gFontSmall, kRightAligned, "Knock 3.66V"), 733, 4);
+    Box caption = Shifted(GlyphInk(kSmallFont, kRightAligned, "Knock 3.66V"), 733, 4);
     const struct {
         int anchor, cursor;
         int firstWhite, lastWhite;  // points whose segment onward is white
@@ -352,12 +352,11 @@ TEST_F(CurvePaint, ARedrawWithoutEraseLeavesNothingOfTheCurveMarkerOrCaptionBefo
     EXPECT_TRUE(InkOf(after, kGarbage, 0, 0, 774, 320).Empty()) << "the paint covers the whole window itself";
     EXPECT_EQ(InkOf(after, kBlack, 50, 40, 774, 280), Box{}) << "the old curve is gone";
     EXPECT_EQ(InkOf(after, kBlack, 50, 25, 774, 35), (Box{50, 29, 752, 29})) << "the new one in its place";
-    Box caret = GlyphInk(gFontSmall, kCentred, "^");
+    Box caret = GlyphInk(kSmallFont, kCentred, "^");
     Box marker = Shifted(caret, 50 + 3000 * 703 / 4096, 285);
     marker.right += 1;
     EXPECT_EQ(InkOf(after, kRed, 0, 0, 774, 320), marker) << "one marker, at the new count";
-    EXPECT_EQ(InkOf(after, kWhite, 400, 0, 774, 24),
-              Shifted(GlyphInk(gFontSmall, kRightAligned, "Correction 40% @65C"), 733, 4))
+    EXPECT_TRUE(InkIsText(after, kWhite, 400, 0, 774, 24, kSmallFont, kRightAligned, "Correction 40% @65C", 733, 4))
         << "the new caption alone";
     EXPECT_NE(InkOf(before, kLabelGrey, 400, 0, 774, 24), Box{}) << "the old caption was there";
 }

@@ -51,39 +51,18 @@ protected:
     plat::Hwnd dash_ = nullptr;
 };
 
-// The black pixels of the text drawn centred with its top at (0, 0), measured on a
-// white bitmap of its own at (200, 200).
-std::vector<Pixel> GlyphPixels(const char* text) {
-    plat::Hdc dc = plat::CreateCompatibleDC(nullptr);
-    plat::Hbitmap bitmap = plat::CreateCompatibleBitmap(dc, 400, 400);
-    plat::SelectObject(dc, bitmap);
-    plat::PatBlt(dc, 0, 0, 400, 400, plat::WHITENESS);
-    plat::SelectObject(dc, gFontSmall);
-    plat::SetBkMode(dc, plat::TRANSPARENT);
-    plat::SetTextAlign(dc, kCentred);
-    plat::TextOut(dc, 200, 200, text, static_cast<int>(std::strlen(text)));
-    std::vector<Pixel> pixels;
-    for (int y = 0; y < 400; y++)
-        for (int x = 0; x < 400; x++)
-            if (plat::GetPixel(dc, x, y) == kBlack) pixels.push_back({x - 200, y - 200});
-    plat::DeleteDC(dc);
-    plat::DeleteObject(bitmap);
-    return pixels;
-}
-
 // Within the box of the text's ink anchored at (x, y), the black pixels are exactly
 // the text's: a text moved by a pixel, or another text, differs there. Where a tick
 // reaches into the box, only the text's own pixels are looked at.
 enum LabelSpace { ALONE, TOUCHED_BY_A_TICK };
 
 void ExpectLabel(const plat::PixelImage& image, const char* text, int x, int y, LabelSpace space = ALONE) {
-    Box box = Shifted(GlyphInk(gFontSmall, kCentred, text), x, y);
-    std::vector<Pixel> want = GlyphPixels(text);
+    Box box = Shifted(GlyphInk(kSmallFont, kCentred, text), x, y);
+    const TextInk want = QtTextInk(kSmallFont, kCentred, text);
     int missing = 0, extra = 0;
     for (int py = box.top; py <= box.bottom; py++)
         for (int px = box.left; px <= box.right; px++) {
-            bool glyph =
-                std::any_of(want.begin(), want.end(), [&](const Pixel& p) { return p.x + x == px && p.y + y == py; });
+            bool glyph = want.count({px - x, py - y}) != 0;
             bool ink = image.At(px, py) == kBlack;
             missing += glyph && !ink;
             extra += ink && !glyph;

@@ -1,11 +1,13 @@
 // The drawing helpers on a bitmap: a line dropped whole when a coordinate lies past
 // +-32000, the end pixel left out, the four sides of a frame, and a text drawn as
-// TextOut draws it.
+// Qt's painter draws it.
 #include "views/drawing.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "qt_text.h"
+#include "views/palette.h"
 
 namespace {
 
@@ -78,18 +80,21 @@ TEST_F(Drawing, AFrameHasItsFourSidesAndCorners) {
     EXPECT_EQ(InkCount(), 2 * 20 + 2 * 10);
 }
 
-TEST_F(Drawing, ATextIsDrawnAsTextOutDrawsItsWholeLength) {
+// In the palette's small font, right-aligned: every pixel as Qt's painter draws the
+// text.
+TEST_F(Drawing, ATextIsDrawnAsQtDrawsItsWholeLength) {
+    CreatePalette();
+    plat::SelectObject(dc_, gFontSmall);
+    plat::SetBkMode(dc_, plat::TRANSPARENT);
     plat::SetTextAlign(dc_, plat::TA_RIGHT | plat::TA_TOP);
     DrawTextAt(dc_, 80, 30, "12.5");
-    std::vector<plat::Colorref> helper;
-    for (int y = 0; y < 100; y++)
-        for (int x = 0; x < 100; x++) helper.push_back(plat::GetPixel(dc_, x, y));
-    Clear();
-    plat::TextOut(dc_, 80, 30, "12.5", 4);
+    QImage expected(100, 100, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    DrawQtText(&expected, kSmallFont, 80, 30, plat::TA_RIGHT | plat::TA_TOP, kInk, "12.5");
     int differing = 0, inked = 0;
     for (int y = 0; y < 100; y++)
         for (int x = 0; x < 100; x++) {
-            differing += helper[static_cast<size_t>(y) * 100 + x] != plat::GetPixel(dc_, x, y);
+            differing += ColourAt(expected, x, y) != plat::GetPixel(dc_, x, y);
             inked += plat::GetPixel(dc_, x, y) == kInk;
         }
     EXPECT_GT(inked, 10);

@@ -15,11 +15,11 @@ class EMapExtras : public GridEditorTest {};
 // The red ink of the markers: "^" drawn at x and x + 1 with its top at caretTop, and
 // ">" drawn right-aligned at 61, 62 and 63 with its top at loadTop.
 void ExpectMarkers(const plat::PixelImage& image, int caretX, int caretTop, int loadTop, const std::string& what) {
-    Box caret = GlyphInk(gFontSmall, kCentred, "^");
+    Box caret = GlyphInk(kSmallFont, kCentred, "^");
     Box expectedCaret = Shifted(caret, caretX, caretTop);
     expectedCaret.right += 1;
     EXPECT_EQ(InkOf(image, kRed, caretX - 15, caretTop - 2, caretX + 16, caretTop + 17), expectedCaret) << what;
-    Box load = Shifted(GlyphInk(gFontSmall, kRightAligned, ">"), 61, loadTop);
+    Box load = Shifted(GlyphInk(kSmallFont, kRightAligned, ">"), 61, loadTop);
     load.right += 2;
     EXPECT_EQ(InkOf(image, kRed, 40, loadTop - 3, 70, loadTop + 17), load) << what;
 }
@@ -110,10 +110,10 @@ TEST_F(EMapExtras, TheSectionGraphsDrawTheCursorRowAndColumnWithTheSelectionWhit
     EXPECT_EQ(InkOf(image, kYellow, 480, 540, 520, 590), (Box{498, 563, 500, 565}));
     // Grey labels: volts right-aligned on 54 five pixels above their line, thousands of
     // rpm and the load axis centred under the graphs.
-    EXPECT_EQ(InkOf(image, kLabelGrey, 30, 500, 57, 522), Shifted(GlyphInk(gFontSmall, kRightAligned, "5"), 54, 506));
-    EXPECT_EQ(InkOf(image, kLabelGrey, 30, 606, 57, 628), Shifted(GlyphInk(gFontSmall, kRightAligned, "0"), 54, 612));
-    EXPECT_EQ(InkOf(image, kLabelGrey, 385, 618, 408, 640), Shifted(GlyphInk(gFontSmall, kCentred, "10"), 396, 621));
-    EXPECT_EQ(InkOf(image, kLabelGrey, 410, 618, 443, 640), Shifted(GlyphInk(gFontSmall, kCentred, "0.50"), 426, 621));
+    EXPECT_TRUE(InkIsText(image, kLabelGrey, 30, 500, 57, 522, kSmallFont, kRightAligned, "5", 54, 506));
+    EXPECT_TRUE(InkIsText(image, kLabelGrey, 30, 606, 57, 628, kSmallFont, kRightAligned, "0", 54, 612));
+    EXPECT_TRUE(InkIsText(image, kLabelGrey, 385, 618, 408, 640, kSmallFont, kCentred, "10", 396, 621));
+    EXPECT_TRUE(InkIsText(image, kLabelGrey, 410, 618, 443, 640, kSmallFont, kCentred, "0.50", 426, 621));
 }
 
 bool ShownPressed(plat::Hwnd button) {

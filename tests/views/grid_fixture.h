@@ -1,7 +1,7 @@
 // The fixture of the grid editor tests: the real program's main window with a
 // known calibration, the grid pages shown through SwitchPage, and helpers that read
 // the editors' images: ink of one colour in a rectangle, and where a text's ink lies
-// relative to its reference point in a font, measured on a bitmap of its own.
+// relative to its reference point in a font, as Qt's painter draws it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/test_drivers.h"
 #include "program_fixture.h"
+#include "qt_text.h"
 #include "views/grid_editors.h"
 #include "views/palette.h"
 
@@ -57,30 +58,37 @@ inline Box Shifted(Box b, int dx, int dy) {
     return Box{b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
 }
 
-// The ink of the text drawn with its reference point at (0, 0): drawn at (200, 200)
-// on a white bitmap of its own, then moved back.
-inline Box GlyphInk(plat::Hfont font, uint32_t align, const char* text) {
-    plat::Hdc dc = plat::CreateCompatibleDC(nullptr);
-    plat::Hbitmap bitmap = plat::CreateCompatibleBitmap(dc, 400, 400);
-    plat::SelectObject(dc, bitmap);
-    plat::PatBlt(dc, 0, 0, 400, 400, plat::WHITENESS);
-    plat::SelectObject(dc, font);
-    plat::SetBkMode(dc, plat::TRANSPARENT);
-    plat::SetTextAlign(dc, align);
-    plat::SetTextColor(dc, 0x000000);
-    plat::TextOut(dc, 200, 200, text, static_cast<int>(std::strlen(text)));
+// The box of the ink of the text with its reference point at (0, 0), as Qt's painter
+// draws it in the font.
+inline Box GlyphInk(const ArialFontSpec& font, uint32_t align, const char* text) {
     Box box;
-    for (int y = 0; y < 400; y++)
-        for (int x = 0; x < 400; x++) {
-            if (plat::GetPixel(dc, x, y) != 0x000000) continue;
-            box.left = std::min(box.left, x - 200);
-            box.top = std::min(box.top, y - 200);
-            box.right = std::max(box.right, x - 200);
-            box.bottom = std::max(box.bottom, y - 200);
-        }
-    plat::DeleteDC(dc);
-    plat::DeleteObject(bitmap);
+    for (const auto& [x, y] : QtTextInk(font, align, text)) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+    }
     return box;
+}
+
+// Whether the pixels of exactly that colour inside x0..x1-1, y0..y1-1 are the ink of
+// the text, every pixel of it, as Qt's painter draws it with its reference point at
+// (x, y); else how many are missing and how many are not the text's.
+inline testing::AssertionResult InkIsText(const plat::PixelImage& image, plat::Colorref colour, int x0, int y0, int x1,
+                                          int y1, const ArialFontSpec& font, uint32_t align, const char* text, int x,
+                                          int y) {
+    TextInk want;
+    for (const auto& [dx, dy] : QtTextInk(font, align, text)) want.insert({x + dx, y + dy});
+    int missing = 0, extra = 0;
+    for (int py = y0; py < y1; py++)
+        for (int px = x0; px < x1; px++) {
+            const bool glyph = want.count({px, py}) != 0, ink = image.At(px, py) == colour;
+            missing += glyph && !ink;
+            extra += ink && !glyph;
+        }
+    for (const auto& [px, py] : want) missing += px < x0 || px >= x1 || py < y0 || py >= y1;
+    if (missing == 0 && extra == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << missing << " pixels of the text missing, " << extra << " others inked";
 }
 
 constexpr uint32_t kCentred = plat::TA_CENTER | plat::TA_TOP;

@@ -15,12 +15,11 @@ namespace {
 
 class GridPaint : public GridEditorTest {};
 
-// Text positions: the ink of a text drawn in the editor equals the ink of the same
-// text drawn at a reference point on a bitmap of its own, moved to where the layout
-// puts the reference point.
-void ExpectTextAt(const plat::PixelImage& image, plat::Colorref colour, plat::Hfont font, uint32_t align,
+// Text positions: the ink of a text drawn in the editor is, pixel for pixel, the ink
+// Qt's painter gives the same text at the reference point the layout puts it at.
+void ExpectTextAt(const plat::PixelImage& image, plat::Colorref colour, const ArialFontSpec& font, uint32_t align,
                   const char* text, int x, int y, int x0, int y0, int x1, int y1) {
-    EXPECT_EQ(InkOf(image, colour, x0, y0, x1, y1), Shifted(GlyphInk(font, align, text), x, y))
+    EXPECT_TRUE(InkIsText(image, colour, x0, y0, x1, y1, font, align, text, x, y))
         << '"' << text << "\" at " << x << "," << y;
 }
 
@@ -60,18 +59,18 @@ TEST_F(GridPaint, ColumnAndRowLabelsAndCellTextsStandWhereTheLayoutPutsThem) {
     Select(10, 5, 10, 5);
     plat::PixelImage image = Painted(gMapEditWnd);
     // Column labels centred on (2k + 1) x 713 / 40 + 60, top at H + 6.
-    ExpectTextAt(image, kBlack, gFontSmall, kCentred, "500", 77, 491, 60, 486, 95, 510);
-    ExpectTextAt(image, kBlack, gFontSmall, kCentred, "3000", 256, 491, 238, 486, 273, 510);
-    ExpectTextAt(image, kBlack, gFontSmall, kCentred, "10000", 755, 491, 737, 486, 774, 510);
+    ExpectTextAt(image, kBlack, kSmallFont, kCentred, "500", 77, 491, 60, 486, 95, 510);
+    ExpectTextAt(image, kBlack, kSmallFont, kCentred, "3000", 256, 491, 238, 486, 273, 510);
+    ExpectTextAt(image, kBlack, kSmallFont, kCentred, "10000", 755, 491, 737, 486, 774, 510);
     // Row labels right-aligned on x 54, top 4 below the row's top line; MAP_LO 410 is
     // 0.50 V, row 12's 1606 counts 1.96 V, MAP_HI 2703 3.30 V.
-    ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, "0.50", 54, 468, 20, 466, 60, 484);
-    ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, "1.96", 54, 226, 20, 223, 60, 241);
-    ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, "3.30", 54, 4, 20, 1, 60, 19);
+    ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, "0.50", 54, 468, 20, 466, 60, 484);
+    ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, "1.96", 54, 226, 20, 223, 60, 241);
+    ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, "3.30", 54, 4, 20, 1, 60, 19);
     // Cell texts right-aligned on (c + 1) x 713 / 20 + 55, top 4 below the row's top.
-    ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, "1.25", 90, 468, 61, 465, 95, 484);
-    ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, "5.00", 768, 226, 738, 223, 773, 241);
-    ExpectTextAt(image, kBlack, gFontSmall, kRightAligned, "5.49", 732, 226, 702, 223, 737, 241);
+    ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, "1.25", 90, 468, 61, 465, 95, 484);
+    ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, "5.00", 768, 226, 738, 223, 773, 241);
+    ExpectTextAt(image, kBlack, kSmallFont, kRightAligned, "5.49", 732, 226, 702, 223, 737, 241);
 }
 
 TEST_F(GridPaint, TheVerticalTitleFollowsTheMapUnitAndIsLeftOutForOthers) {
@@ -89,7 +88,8 @@ TEST_F(GridPaint, TheVerticalTitleFollowsTheMapUnitAndIsLeftOutForOthers) {
         if (c.title == nullptr) {
             EXPECT_TRUE(title.Empty()) << "unit 3 has no title";
         } else {
-            EXPECT_EQ(title, Shifted(GlyphInk(gFontVertical, kCentred, c.title), 0, kMapH / 2)) << c.title;
+            EXPECT_TRUE(InkIsText(image, kLabelGrey, 0, 0, 30, kMapH, kVerticalFont, kCentred, c.title, 0, kMapH / 2))
+                << c.title;
             EXPECT_GT(title.bottom - title.top, 3 * (title.right - title.left)) << "it reads upwards";
         }
     }
@@ -177,29 +177,27 @@ TEST_F(GridPaint, OtherMembersLabelTheirRowsAndPlaceTheirTitles) {
     plat::PixelImage fuel = Erased(gMafEditWnd);
     const int fuelH = 605;
     // Throttle rows: r x 100 / 23, so row 3 reads "13", row 23 "100".
-    ExpectTextAt(fuel, kBlack, gFontSmall, kRightAligned, "13", 54, 20 * fuelH / 24 + 4, 20, 20 * fuelH / 24 + 1, 60,
+    ExpectTextAt(fuel, kBlack, kSmallFont, kRightAligned, "13", 54, 20 * fuelH / 24 + 4, 20, 20 * fuelH / 24 + 1, 60,
                  20 * fuelH / 24 + 19);
-    ExpectTextAt(fuel, kBlack, gFontSmall, kRightAligned, "100", 54, 4, 20, 1, 60, 19);
-    EXPECT_EQ(InkOf(fuel, kLabelGrey, 0, 0, 30, fuelH),
-              Shifted(GlyphInk(gFontVertical, kCentred, "Throttle %"), 0, fuelH / 2));
+    ExpectTextAt(fuel, kBlack, kSmallFont, kRightAligned, "100", 54, 4, 20, 1, 60, 19);
+    EXPECT_TRUE(InkIsText(fuel, kLabelGrey, 0, 0, 30, fuelH, kVerticalFont, kCentred, "Throttle %", 0, fuelH / 2));
 
     // A value the Parameters page does not offer: no title, the MAP rows.
     gHeader.FLM_LOAD = 2;
     fuel = Erased(gMafEditWnd);
     EXPECT_TRUE(InkOf(fuel, kLabelGrey, 0, 0, 30, fuelH).Empty());
-    ExpectTextAt(fuel, kBlack, gFontSmall, kRightAligned, "3.30", 54, 4, 20, 1, 60, 19);
+    ExpectTextAt(fuel, kBlack, kSmallFont, kRightAligned, "3.30", 54, 4, 20, 1, 60, 19);
 
     // The wastegate grid: its rows r x 100 / 11, its title at x 10 and "WG Duty map"
     // centred under the grid.
     ShowPage(PAGE_BOOST);
     plat::PixelImage boost = plat::GetWindowImage(gBoostEditWnd);
     const int boostH = 430 - 51;
-    ExpectTextAt(boost, kBlack, gFontSmall, kRightAligned, "9", 54, 10 * boostH / 12 + 4, 20, 10 * boostH / 12 + 1, 60,
+    ExpectTextAt(boost, kBlack, kSmallFont, kRightAligned, "9", 54, 10 * boostH / 12 + 4, 20, 10 * boostH / 12 + 1, 60,
                  10 * boostH / 12 + 19);
-    EXPECT_EQ(InkOf(boost, kLabelGrey, 0, 0, 40, boostH),
-              Shifted(GlyphInk(gFontVertical, kCentred, "Throttle"), 10, boostH / 2));
-    EXPECT_EQ(InkOf(boost, kLabelGrey, 200, boostH + 20, 560, boostH + 51),
-              Shifted(GlyphInk(gFontTitle, kCentred, "WG Duty map"), kMapW / 2 + 60, boostH + 30));
+    EXPECT_TRUE(InkIsText(boost, kLabelGrey, 0, 0, 40, boostH, kVerticalFont, kCentred, "Throttle", 10, boostH / 2));
+    EXPECT_TRUE(InkIsText(boost, kLabelGrey, 200, boostH + 20, 560, boostH + 51, kTitleFont, kCentred, "WG Duty map",
+                          kMapW / 2 + 60, boostH + 30));
 }
 
 TEST_F(GridPaint, EachEraseTakesOneFromTheCounterAndNoneIsMadeAtZero) {

@@ -1,8 +1,8 @@
 // The fixture of the log viewer and plot tests: the real program's main window with
 // the Log Viewer page shown (the viewer is 800 x 678, so the plots are 740 wide), a
-// log composed record by record, and a reference surface of the viewer's size on
-// which a test draws by hand what a part of the picture must hold, for an exact
-// comparison of that part.
+// log composed record by record, and a reference picture of the viewer's size on
+// which a test draws by hand, with Qt's painter, the texts a part of the picture must
+// hold, for an exact comparison of that part.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/test_drivers.h"
 #include "program_fixture.h"
+#include "qt_text.h"
 #include "views/log_plots.h"
 #include "views/palette.h"
 
@@ -45,28 +46,13 @@ inline void ShowAllPlotted() {
     gShowLsSwitches = 0;
 }
 
-// A white surface of the viewer's size with the palette's small font, for drawing
-// the expected texts and lines.
+// A white picture of the viewer's size on which a test draws the texts it expects,
+// as Qt's painter draws them in the small font.
 class Reference {
 public:
-    Reference() {
-        dc_ = plat::CreateCompatibleDC(nullptr);
-        bitmap_ = plat::CreateCompatibleBitmap(dc_, kViewW, kViewH);
-        plat::SelectObject(dc_, bitmap_);
-        plat::PatBlt(dc_, 0, 0, kViewW, kViewH, plat::WHITENESS);
-        plat::SelectObject(dc_, gFontSmall);
-        plat::SetBkMode(dc_, plat::TRANSPARENT);
-    }
-    ~Reference() {
-        plat::DeleteDC(dc_);
-        plat::DeleteObject(bitmap_);
-    }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
+    Reference() : image_(kViewW, kViewH, QImage::Format_RGB32) { image_.fill(Qt::white); }
     void Text(int x, int y, uint32_t align, plat::Colorref colour, const std::string& text) {
-        plat::SetTextAlign(dc_, align);
-        plat::SetTextColor(dc_, colour);
-        plat::TextOut(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
+        DrawQtText(&image_, kSmallFont, x, y, align, colour, text);
     }
     // A plot's label, right-aligned on x = 46.
     void Label(int top, const std::string& text) { Text(46, top, plat::TA_RIGHT | plat::TA_TOP, kLabelGrey, text); }
@@ -78,12 +64,10 @@ public:
     void TimeLabel(int x, const std::string& text) {
         Text(x, kViewH - 20, plat::TA_LEFT | plat::TA_TOP, kLabelGrey, text);
     }
-    void Invert(int x, int y, int w, int h) { plat::PatBlt(dc_, x, y, w, h, plat::DSTINVERT); }
-    plat::Colorref At(int x, int y) const { return plat::GetPixel(dc_, x, y); }
+    plat::Colorref At(int x, int y) const { return ColourAt(image_, x, y); }
 
 private:
-    plat::Hdc dc_;
-    plat::Hbitmap bitmap_;
+    QImage image_;
 };
 
 // The first pixel of x0..x1-1 by y0..y1-1 where the picture differs from the
